@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs, once. Quiet when all are present.
+set -euo pipefail
+
+PACKAGES=(
+  cmake g++ make pkg-config clang-format
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
+  nlohmann-json3-dev libfmt-dev libstb-dev libepoxy-dev
+  libegl-dev libgl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
+  fonts-wqy-microhei
+)
+
+missing=()
+for package in "${PACKAGES[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+install_line="apt-get install -y --no-install-recommends ${missing[*]}"
+if [ "$(id -u)" -ne 0 ]; then
+  echo "Missing packages. Run as root:"
+  echo "  apt-get update && $install_line"
+  exit 1
+fi
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt-get update -qq >/dev/null
+$install_line -qq >/dev/null
