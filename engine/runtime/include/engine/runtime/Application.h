@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, ReachableViaLocalAreaNetwork };
+
+// Facts about the running application and the few things it may ask of the system.
+struct Application {
+    static inline std::string version = "0.1.0";
+    static inline std::string productName = "Slowstrike";
+    static inline bool isDevelopmentBuild = true;
+    static inline bool isEditor = false;
+
+    // The folder for saves and caches. A setting (command line or SLOWSTRIKE_DATA_DIR);
+    // defaults to $XDG_DATA_HOME/slowstrike or ~/.local/share/slowstrike.
+    static std::string persistentDataPath();
+    static void SetPersistentDataPath(std::string path);
+
+    // Opens an http(s) address in the user's browser without a shell in between; other
+    // schemes are refused. Returns whether a browser was started.
+    static bool OpenURL(const std::string& url);
+
+    // Whether any non-loopback network route exists (what a phone calls "reachable").
+    static NetworkReachability internetReachability();
+};
+
+}  // namespace engine

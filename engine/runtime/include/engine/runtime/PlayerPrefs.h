@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// The persistent key-value preferences store. Values live in memory until Save() writes them,
+// atomically, to "PlayerPrefs.json" in the persistent data folder. A broken store file is kept
+// beside it as "PlayerPrefs.json.broken" and the store starts empty.
+class PlayerPrefs {
+public:
+    static std::string GetString(const std::string& key, const std::string& defaultValue = "");
+    static void SetString(const std::string& key, const std::string& value);
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static void SetInt(const std::string& key, int value);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetFloat(const std::string& key, float value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    static void DeleteAll();
+    static void Save();
+    // Forgets what is in memory, so the next access reads the file again (a new data folder).
+    static void Reload();
+};
+
+}  // namespace engine

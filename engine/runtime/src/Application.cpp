@@ -1,0 +1,76 @@
+#include "engine/runtime/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/runtime/Log.h"
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+std::string& DataPathSetting() {
+    static std::string path;
+    return path;
+}
+
+std::string DefaultDataPath() {
+    if (const char* env = std::getenv("SLOWSTRIKE_DATA_DIR"); env && *env) return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/slowstrike";
+    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/slowstrike";
+    return "./slowstrike-data";
+}
+
+bool IsWebAddress(const std::string& url) {
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+    for (char c : url)
+        if (static_cast<unsigned char>(c) < 0x21) return false;
+    return true;
+}
+
+}  // namespace
+
+std::string Application::persistentDataPath() {
+    if (DataPathSetting().empty()) DataPathSetting() = DefaultDataPath();
+    return DataPathSetting();
+}
+
+void Application::SetPersistentDataPath(std::string path) { DataPathSetting() = std::move(path); }
+
+bool Application::OpenURL(const std::string& url) {
+    if (!IsWebAddress(url)) {
+        Log::Warning("[Application.OpenURL] refused address: " + url);
+        return false;
+    }
+    // The address is passed as one argument to the opener, never through a shell.
+    char opener[] = "xdg-open";
+    std::string argument = url;
+    char* argv[] = {opener, argument.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ) != 0) {
+        Log::Warning("[Application.OpenURL] no browser opener available");
+        return false;
+    }
+    return true;
+}
+
+NetworkReachability Application::internetReachability() {
+    // A default route in the kernel's table means packets can leave this machine.
+    std::ifstream routes("/proc/net/route");
+    std::string line;
+    std::getline(routes, line);
+    while (std::getline(routes, line)) {
+        std::istringstream fields(line);
+        std::string interface, destination;
+        fields >> interface >> destination;
+        if (destination == "00000000" && interface != "lo") return NetworkReachability::ReachableViaLocalAreaNetwork;
+    }
+    return NetworkReachability::NotReachable;
+}
+
+}  // namespace engine
