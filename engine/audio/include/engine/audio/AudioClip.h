@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace engine {
+
+class AudioDevice;
+
+// A decoded sound held in an OpenAL buffer: mono or stereo, 16-bit. Shared by the voices that play it.
+class AudioClip {
+public:
+    // Decodes a WAV or Ogg Vorbis file; the clip is named after the file's stem.
+    // Throws AudioError naming the file when it is missing, unreadable or not mono/stereo.
+    static std::shared_ptr<AudioClip> LoadFromFile(const std::filesystem::path& path);
+    // A clip from interleaved 16-bit samples (`channels` 1 or 2).
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
+                                                  std::span<const std::int16_t> interleaved);
+
+    ~AudioClip();
+    AudioClip(const AudioClip&) = delete;
+    AudioClip& operator=(const AudioClip&) = delete;
+
+    const std::string& name() const { return _name; }
+    // Length in seconds.
+    float length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
+    int channels() const { return _channels; }
+    int frequency() const { return _frequency; }
+    // Sample frames per channel.
+    std::int64_t samples() const { return _samples; }
+    // The OpenAL buffer name.
+    unsigned int buffer() const { return _buffer; }
+
+private:
+    AudioClip(std::shared_ptr<AudioDevice> device, std::string name, int channels, int frequency,
+              std::int64_t samples, unsigned int buffer);
+
+    std::shared_ptr<AudioDevice> _device;
+    std::string _name;
+    int _channels;
+    int _frequency;
+    std::int64_t _samples;
+    unsigned int _buffer;
+};
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#include "engine/audio/AudioClip.h"
+
+#include <AL/al.h>
+#include <fmt/format.h>
+
+#include "AlError.h"
+#include "SoundFileDecoder.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/audio/AudioError.h"
+
+namespace engine {
+
+std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path) {
+    DecodedSound sound = DecodeSoundFile(path);
+    return FromSamples(path.stem().string(), sound.channels, sound.frequency, sound.interleaved);
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
+                                                  std::span<const std::int16_t> interleaved) {
+    if (channels != 1 && channels != 2) {
+        throw AudioError(
+            fmt::format("clip '{}': {} channels; only mono and stereo can be played", name, channels));
+    }
+    if (frequency <= 0 || interleaved.size() < static_cast<size_t>(channels)) {
+        throw AudioError(fmt::format("clip '{}' holds no samples", name));
+    }
+    auto device = AudioDevice::Shared();
+    const auto frames = static_cast<std::int64_t>(interleaved.size()) / channels;
+    const auto bytes =
+        static_cast<ALsizei>(frames * channels * static_cast<std::int64_t>(sizeof(std::int16_t)));
+
+    ClearAlError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    ThrowOnAlError(fmt::format("create a buffer for clip '{}'", name));
+    alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, interleaved.data(), bytes,
+                 frequency);
+    if (alGetError() != AL_NO_ERROR) {
+        alDeleteBuffers(1, &buffer);
+        throw AudioError(fmt::format("OpenAL rejected the samples of clip '{}'", name));
+    }
+    return std::shared_ptr<AudioClip>(
+        new AudioClip(std::move(device), std::move(name), channels, frequency, frames, buffer));
+}
+
+AudioClip::AudioClip(std::shared_ptr<AudioDevice> device, std::string name, int channels, int frequency,
+                     std::int64_t samples, unsigned int buffer)
+    : _device(std::move(device)),
+      _name(std::move(name)),
+      _channels(channels),
+      _frequency(frequency),
+      _samples(samples),
+      _buffer(buffer) {}
+
+AudioClip::~AudioClip() {
+    alDeleteBuffers(1, &_buffer);
+}
+
+}  // namespace engine

@@ -1,0 +1,101 @@
+#include "engine/audio/AudioVoice.h"
+
+#include <AL/al.h>
+#include <fmt/format.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "AlError.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/math/Mathf.h"
+
+namespace engine {
+
+AudioVoice::AudioVoice() : _device(AudioDevice::Shared()) {
+    ClearAlError();
+    alGenSources(1, &_source);
+    ThrowOnAlError("create an audio source");
+    // Played as is: relative to the listener at its position, so neither distance nor direction applies.
+    alSourcei(_source, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
+    alSourcef(_source, AL_ROLLOFF_FACTOR, 0.0f);
+}
+
+AudioVoice::~AudioVoice() {
+    alSourceStop(_source);
+    alSourcei(_source, AL_BUFFER, 0);
+    alDeleteSources(1, &_source);
+}
+
+void AudioVoice::setClip(std::shared_ptr<AudioClip> clip) {
+    // A source must not be playing a buffer while the buffer is swapped.
+    alSourceStop(_source);
+    alSourcei(_source, AL_BUFFER, clip ? static_cast<ALint>(clip->buffer()) : 0);
+    _clip = std::move(clip);
+    _startTime = 0.0f;
+}
+
+void AudioVoice::setVolume(float volume) {
+    _volume = std::isnan(volume) ? 0.0f : Mathf::Clamp01(volume);
+    alSourcef(_source, AL_GAIN, _volume);
+}
+
+void AudioVoice::setPitch(float pitch) {
+    if (!(pitch > 0.0f) || !std::isfinite(pitch)) {
+        throw std::invalid_argument(fmt::format("audio pitch must be positive and finite, got {}", pitch));
+    }
+    _pitch = pitch;
+    alSourcef(_source, AL_PITCH, _pitch);
+}
+
+void AudioVoice::setLoop(bool loop) {
+    _loop = loop;
+    alSourcei(_source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void AudioVoice::Play() {
+    if (!_clip) {
+        return;
+    }
+    alSourceStop(_source);
+    // An offset on a stopped source takes effect at the next play.
+    alSourcef(_source, AL_SEC_OFFSET, _startTime);
+    alSourcePlay(_source);
+    _startTime = 0.0f;
+}
+
+void AudioVoice::Stop() {
+    alSourceStop(_source);
+    _startTime = 0.0f;
+}
+
+bool AudioVoice::isPlaying() const {
+    ALint state = AL_STOPPED;
+    alGetSourcei(_source, AL_SOURCE_STATE, &state);
+    return state == AL_PLAYING;
+}
+
+float AudioVoice::time() const {
+    if (!isPlaying()) {
+        return 0.0f;
+    }
+    ALfloat seconds = 0.0f;
+    alGetSourcef(_source, AL_SEC_OFFSET, &seconds);
+    return seconds;
+}
+
+void AudioVoice::setTime(float seconds) {
+    // OpenAL accepts offsets inside the clip only: the last valid one is a sample before its end.
+    const float lastOffset = _clip ? _clip->length() - 1.0f / static_cast<float>(_clip->frequency()) : 0.0f;
+    const float clamped =
+        Mathf::Clamp(std::isnan(seconds) ? 0.0f : seconds, 0.0f, Mathf::Max(lastOffset, 0.0f));
+    if (isPlaying()) {
+        alSourcef(_source, AL_SEC_OFFSET, clamped);
+    } else {
+        _startTime = clamped;
+    }
+}
+
+}  // namespace engine
