@@ -1,0 +1,120 @@
+#include <cmath>
+#include <sstream>
+
+#include "engine/ik/BipedIkJob.h"
+
+namespace engine {
+namespace {
+
+bool IsFinite(Vector3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+bool IsFinite(Quaternion q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+// Loose on purpose: poses composed from many float rotations drift a little from unit length.
+bool IsUnit(Quaternion q) {
+    return std::fabs(Quaternion::Dot(q, q) - 1.0f) < 1e-2f;
+}
+
+std::string Text(Vector3 v) {
+    std::ostringstream out;
+    out << '(' << v.x << ", " << v.y << ", " << v.z << ')';
+    return out.str();
+}
+std::string Text(Quaternion q) {
+    std::ostringstream out;
+    out << '(' << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ')';
+    return out.str();
+}
+std::string Text(float f) {
+    std::ostringstream out;
+    out << f;
+    return out.str();
+}
+
+std::string Fail(std::string_view what) {
+    return "BipedIkJob: " + std::string(what);
+}
+
+std::optional<std::string> CheckWeight(std::string_view owner, std::string_view field, float weight) {
+    if (std::isfinite(weight) && weight >= 0.0f && weight <= 1.0f)
+        return std::nullopt;
+    return Fail(std::string(owner) + " " + std::string(field) + " is " + Text(weight) +
+                "; it must lie in [0, 1]");
+}
+
+std::optional<std::string> CheckPose(std::span<const JointPose> pose, std::string_view which) {
+    for (int i = 0; i < kBipedJointCount; ++i) {
+        const auto joint = static_cast<BipedJoint>(i);
+        const std::string name = std::string(which) + " pose joint " + std::string(BipedJointName(joint));
+        if (!IsFinite(pose[i].position))
+            return Fail(name + " has position " + Text(pose[i].position));
+        if (!IsFinite(pose[i].rotation) || !IsUnit(pose[i].rotation))
+            return Fail(name + " has rotation " + Text(pose[i].rotation) +
+                        ", which is not a unit quaternion");
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckEffector(BipedEffector which, const IkEffector& effector) {
+    const std::string name = std::string(BipedEffectorName(which)) + " effector";
+    if (auto error = CheckWeight(name, "position weight", effector.positionWeight))
+        return error;
+    if (auto error = CheckWeight(name, "rotation weight", effector.rotationWeight))
+        return error;
+    if (auto error =
+            CheckWeight(name, "maintain-relative-position weight", effector.maintainRelativePositionWeight))
+        return error;
+    if (!IsFinite(effector.position))
+        return Fail(name + " has target position " + Text(effector.position));
+    if (!IsFinite(effector.rotation) || (effector.rotationWeight > 0.0f && !IsUnit(effector.rotation)))
+        return Fail(name + " has target rotation " + Text(effector.rotation) +
+                    ", which is not a unit quaternion");
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckChain(BipedLimb which, const IkChain& chain) {
+    const std::string name = std::string(BipedLimbName(which)) + " chain";
+    if (auto error = CheckWeight(name, "pull", chain.pull))
+        return error;
+    if (!IsFinite(chain.bendHint))
+        return Fail(name + " has bend hint " + Text(chain.bendHint));
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckSizes(const BipedIkJob& job) {
+    if (job.solver == nullptr)
+        return Fail("no solver settings given");
+    if (job.animatedPose.size() != kBipedJointCount)
+        return Fail("animated pose has " + std::to_string(job.animatedPose.size()) +
+                    " joints; it must have " + std::to_string(kBipedJointCount));
+    if (job.solvedPose.size() != kBipedJointCount)
+        return Fail("solved pose has room for " + std::to_string(job.solvedPose.size()) +
+                    " joints; it must have " + std::to_string(kBipedJointCount));
+    if (job.solver->iterations < 0)
+        return Fail("iterations is " + std::to_string(job.solver->iterations) + "; it must not be negative");
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> BipedIkJob::Validate() const {
+    if (auto error = CheckSizes(*this))
+        return error;
+    if (auto error = CheckPose(animatedPose, "animated"))
+        return error;
+    for (int i = 0; i < kBipedEffectorCount; ++i) {
+        const auto which = static_cast<BipedEffector>(i);
+        if (auto error = CheckEffector(which, solver->effector(which)))
+            return error;
+    }
+    for (int i = 0; i < kBipedLimbCount; ++i) {
+        const auto which = static_cast<BipedLimb>(i);
+        if (auto error = CheckChain(which, solver->chain(which)))
+            return error;
+    }
+    return std::nullopt;
+}
+
+}  // namespace engine
