@@ -47,9 +47,19 @@ GameObject* CopyTree(const GameObject* original, Scene& staging, CopyPlan& plan)
 }  // namespace
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
-    if (!original) throw std::invalid_argument("Instantiate: the original is none");
     Scene* target = parent ? parent->scene() : Scene::active();
     if (!target) throw std::logic_error("Instantiate: there is no scene to put the copy in");
+    GameObject* root = InstantiateInto(original, *target);
+    if (parent) {
+        root->transform()->SetParent(parent, false);
+    } else {
+        root->RefreshSubtreeLifecycle();
+    }
+    return root;
+}
+
+GameObject* InstantiateInto(const GameObject* original, Scene& target) {
+    if (!original) throw std::invalid_argument("Instantiate: the original is none");
 
     // Build the copy where nothing wakes up, then move it into place in one piece.
     Scene staging("staging", false);
@@ -60,12 +70,7 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
         for (const FieldInfo& field : type->fields) field.copy(*from, *to, plan.context);
     }
     root->SetName(original->GetName() + "(Clone)");
-    target->TakeSubtree(root);
-    if (parent) {
-        root->transform()->SetParent(parent, false);
-    } else {
-        root->RefreshSubtreeLifecycle();
-    }
+    target.TakeSubtree(root);
     return root;
 }
 

@@ -9,6 +9,8 @@ namespace engine {
 // every reference that pointed inside the original tree points at the copy. The copy's root is
 // named as the original plus "(Clone)" and wakes up as a whole once it is complete.
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+// The same, at the root of the given scene (templates build nested prefabs this way).
+GameObject* InstantiateInto(const GameObject* original, Scene& scene);
 
 template <typename T>
 T* Instantiate(const T* originalComponent, Transform* parent = nullptr) {

@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Math.h"
 
@@ -180,6 +181,10 @@ struct FieldTraits<Ref<T>> {
         ctx.deferred.push_back([&value, path, type, where, resolve = ctx.resolveRef]() {
             Object* object = resolve ? resolve(path, type) : nullptr;
             T* typed = dynamic_cast<T*>(object);
+            // A reference to an object stands for its component when a component is wanted.
+            if constexpr (std::is_base_of_v<Component, T>)
+                if (auto* gameObject = dynamic_cast<GameObject*>(object); !typed && gameObject)
+                    typed = gameObject->GetComponent<T>();
             if (!typed)
                 where.Fail("reference to \"" + path + "\"" + (type.empty() ? "" : " of type " + type) +
                            " does not name an object of the right type in this file");

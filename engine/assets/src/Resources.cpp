@@ -1,0 +1,115 @@
+#include "engine/assets/Resources.h"
+
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+struct ResourceState {
+    std::filesystem::path root;
+    std::vector<std::pair<std::string, Resources::Loader>> loaders;
+    std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
+    std::vector<std::shared_ptr<ResourceRequest>> pending;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+std::filesystem::path DefaultRoot() {
+    if (const char* env = std::getenv("SLOWSTRIKE_CONTENT"); env && *env) return env;
+    return "content";
+}
+
+}  // namespace
+
+void Resources::SetContentRoot(std::filesystem::path root) {
+    State().root = std::move(root);
+    State().cache.clear();
+}
+
+const std::filesystem::path& Resources::contentRoot() {
+    if (State().root.empty()) State().root = DefaultRoot();
+    return State().root;
+}
+
+void Resources::RegisterLoader(std::string extension, Loader loader) {
+    for (auto& [ext, existing] : State().loaders)
+        if (ext == extension) {
+            existing = std::move(loader);
+            return;
+        }
+    State().loaders.emplace_back(std::move(extension), std::move(loader));
+}
+
+void Resources::CheckInsideContent(const std::string& path) {
+    std::filesystem::path relative(path);
+    bool escapes = path.empty() || relative.is_absolute() || path.find('\0') != std::string::npos;
+    for (const auto& part : relative)
+        if (part == "..") escapes = true;
+    if (escapes) throw ResourceError("resource path \"" + path + "\" leaves the content root");
+}
+
+std::filesystem::path Resources::Locate(const std::string& path) {
+    CheckInsideContent(path);
+    std::error_code ec;
+    std::filesystem::path root = std::filesystem::weakly_canonical(contentRoot(), ec);
+    for (auto& [extension, loader] : State().loaders) {
+        std::filesystem::path file = root / (path + extension);
+        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        // A link inside content/ must not lead outside it either.
+        std::filesystem::path real = std::filesystem::canonical(file, ec);
+        auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+        if (rootEnd != root.end()) throw ResourceError("resource path \"" + path + "\" leaves the content root");
+        return file;
+    }
+    return {};
+}
+
+std::shared_ptr<Asset> Resources::Load(const std::string& path) {
+    ResourceState& state = State();
+    if (auto it = state.cache.find(path); it != state.cache.end()) return it->second;
+    std::filesystem::path file = Locate(path);
+    if (file.empty()) return nullptr;
+    for (auto& [extension, loader] : state.loaders) {
+        std::string name = file.filename().string();
+        if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension))
+            continue;
+        std::shared_ptr<Asset> asset = loader(file, path);
+        if (asset) {
+            if (asset->path().empty()) asset->SetPath(path);
+            state.cache[path] = asset;
+        }
+        return asset;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+    auto request = std::make_shared<ResourceRequest>();
+    request->path_ = path;
+    State().pending.push_back(request);
+    return request;
+}
+
+void Resources::Pump() {
+    std::vector<std::shared_ptr<ResourceRequest>> pending;
+    pending.swap(State().pending);
+    for (auto& request : pending) {
+        try {
+            request->asset_ = Load(request->path_);
+        } catch (const std::exception& error) {
+            request->error_ = error.what();
+        }
+        request->done_ = true;
+    }
+}
+
+void Resources::Unload(const std::string& path) { State().cache.erase(path); }
+void Resources::UnloadAll() { State().cache.clear(); }
+
+}  // namespace engine
