@@ -63,7 +63,7 @@ Decimal ToDecimal(double value, int significantDigits) {
     return d;
 }
 
-std::string SpecialValue(double value) {
+std::string NonFiniteText(double value) {
     if (std::isnan(value))
         return "NaN";
     return value < 0 ? "-Infinity" : "Infinity";
@@ -91,7 +91,7 @@ std::string FixedFromDecimal(Decimal d, int decimals) {
 
 std::string FixedText(double value, int decimals, int significantDigits) {
     if (!std::isfinite(value))
-        return SpecialValue(value);
+        return NonFiniteText(value);
     return FixedFromDecimal(ToDecimal(value, significantDigits), decimals);
 }
 
@@ -113,7 +113,7 @@ std::string NumberText::Fixed(double value, int decimals) {
 
 std::string NumberText::General(float value) {
     if (!std::isfinite(value))
-        return SpecialValue(value);
+        return NonFiniteText(value);
     Decimal d = ToDecimal(value, kFloatDigits);
     if (d.digits.empty())
         return "0";

@@ -169,7 +169,7 @@ private:
         if (order > kMaxSpanOrder || first < 0 || span >= static_cast<int>(points.size())) {
             return EvaluateByRecursion(t);
         }
-        std::array<float, kMaxSpanOrder + 2> basis{};
+        std::array<float, kMaxSpanOrder + 2> basis;  // each level is written before it is read
         for (int i = 0; i <= order; ++i)
             basis[i] = WithinSupport(first + i, 0, t) ? SpanIndicator(first + i, t) : 0.0f;
         for (int p = 1; p <= order; ++p) {
