@@ -144,3 +144,34 @@ TEST(LinearEquationTest, DumpPutsCoefficientsInTheirColumns) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every spline answers through the common interface the same way: samples every stepT from 0.
+TEST(SplineInterfaceTest, SamplingThroughTheInterface) {
+    std::vector<Vector3> points{{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}};
+    CubicSpline cubic(points, 0.0f);
+    QuadSpline quad(points, 0.0f);
+    NaturalCubicSpline natural(points);
+    for (const ISpline3d* spline : std::vector<const ISpline3d*>{&cubic, &quad, &natural}) {
+        std::vector<Vector3> samples;
+        spline->Evaluate(samples, 0.5f);
+        ASSERT_EQ(samples.size(), 7u);
+        for (int i = 0; i < 4; ++i)
+            ExpectNearVector(samples[2 * i], points[i]);
+        EXPECT_EQ(spline->BeginTime(), 0);
+        EXPECT_EQ(spline->EndTime(), 3);
+        EXPECT_THROW(spline->Evaluate(samples, 0), std::invalid_argument);
+    }
+}
+
+TEST(SplineInterfaceTest, DumpWritesEveryInterval) {
+    LogCapture log;
+    CubicSpline({{0, 0, 0}, {1, 0, 0}}, 0.1f).Dump();
+    ASSERT_EQ(log.entries.size(), 1u);
+    EXPECT_EQ(log.entries[0].text,
+              "0\t 0.0-1.0 (0.000, 0.000, 0.000)t^3 + (0.000, 0.000, 0.000)t^2 + (1.000, 0.000, 0.000)t + "
+              "(0.000, 0.000, 0.000)\n");
+}
+
+}  // namespace
