@@ -214,3 +214,35 @@ TEST(BipedIkReach, UndrivenHandFollowsTheChestOnlyByItsMaintainWeight) {
 
 }  // namespace
 }  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// Dragging a handle moves its target a little each frame; the pose must follow without jumps, also as the
+// target passes out of reach and the body starts to be dragged.
+TEST(BipedIkReach, PoseFollowsAMovingTargetWithoutJumps) {
+    const Pose animated = MakeTestHumanoid();
+    BipedIkSolver solver = MakeSolver(1.0f);
+    solver.chain(BipedLimb::LeftArm).pull = 0.5f;
+    for (BipedLimb limb : {BipedLimb::RightArm, BipedLimb::LeftLeg, BipedLimb::RightLeg})
+        Drive(solver, limb, At(animated, LimbJoints(limb).end).position, 1.0f);
+    const Vector3 from{-0.3f, 1.1f, 0.3f};
+    const Vector3 to{-1.6f, 2.0f, 0.9f};
+    const int steps = 400;
+    const float stepLength = Vector3::Distance(from, to) / steps;
+    Pose previous{};
+    for (int step = 0; step <= steps; ++step) {
+        Drive(solver, BipedLimb::LeftArm, Vector3::Lerp(from, to, float(step) / steps), 1.0f);
+        Pose solved = Solve(solver, animated);
+        if (step > 0) {
+            for (int i = 0; i < kBipedJointCount; ++i) {
+                EXPECT_LT(Vector3::Distance(solved[i].position, previous[i].position), 4.0f * stepLength)
+                    << "step " << step << ", " << BipedJointName(static_cast<BipedJoint>(i));
+            }
+        }
+        previous = solved;
+    }
+}
+
+}  // namespace
+}  // namespace engine::test

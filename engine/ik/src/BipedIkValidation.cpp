@@ -37,49 +37,53 @@ std::string Fail(std::string_view what) {
     return "BipedIkJob: " + std::string(what);
 }
 
-std::optional<std::string> CheckWeight(std::string_view owner, std::string_view field, float weight) {
-    if (std::isfinite(weight) && weight >= 0.0f && weight <= 1.0f)
-        return std::nullopt;
-    return Fail(std::string(owner) + " " + std::string(field) + " is " + Text(weight) +
-                "; it must lie in [0, 1]");
+bool IsWeight(float weight) {
+    return std::isfinite(weight) && weight >= 0.0f && weight <= 1.0f;
 }
 
+std::string BadWeight(const std::string& owner, std::string_view field, float weight) {
+    return Fail(owner + " " + std::string(field) + " is " + Text(weight) + "; it must lie in [0, 1]");
+}
+
+// Names are put together only when something is wrong: validation runs on every solve.
 std::optional<std::string> CheckPose(std::span<const JointPose> pose, std::string_view which) {
     for (int i = 0; i < kBipedJointCount; ++i) {
-        const auto joint = static_cast<BipedJoint>(i);
-        const std::string name = std::string(which) + " pose joint " + std::string(BipedJointName(joint));
+        auto name = [&] {
+            return std::string(which) + " pose joint " +
+                   std::string(BipedJointName(static_cast<BipedJoint>(i)));
+        };
         if (!IsFinite(pose[i].position))
-            return Fail(name + " has position " + Text(pose[i].position));
+            return Fail(name() + " has position " + Text(pose[i].position));
         if (!IsFinite(pose[i].rotation) || !IsUnit(pose[i].rotation))
-            return Fail(name + " has rotation " + Text(pose[i].rotation) +
+            return Fail(name() + " has rotation " + Text(pose[i].rotation) +
                         ", which is not a unit quaternion");
     }
     return std::nullopt;
 }
 
 std::optional<std::string> CheckEffector(BipedEffector which, const IkEffector& effector) {
-    const std::string name = std::string(BipedEffectorName(which)) + " effector";
-    if (auto error = CheckWeight(name, "position weight", effector.positionWeight))
-        return error;
-    if (auto error = CheckWeight(name, "rotation weight", effector.rotationWeight))
-        return error;
-    if (auto error =
-            CheckWeight(name, "maintain-relative-position weight", effector.maintainRelativePositionWeight))
-        return error;
+    auto name = [which] { return std::string(BipedEffectorName(which)) + " effector"; };
+    if (!IsWeight(effector.positionWeight))
+        return BadWeight(name(), "position weight", effector.positionWeight);
+    if (!IsWeight(effector.rotationWeight))
+        return BadWeight(name(), "rotation weight", effector.rotationWeight);
+    if (!IsWeight(effector.maintainRelativePositionWeight))
+        return BadWeight(name(), "maintain-relative-position weight",
+                         effector.maintainRelativePositionWeight);
     if (!IsFinite(effector.position))
-        return Fail(name + " has target position " + Text(effector.position));
+        return Fail(name() + " has target position " + Text(effector.position));
     if (!IsFinite(effector.rotation) || (effector.rotationWeight > 0.0f && !IsUnit(effector.rotation)))
-        return Fail(name + " has target rotation " + Text(effector.rotation) +
+        return Fail(name() + " has target rotation " + Text(effector.rotation) +
                     ", which is not a unit quaternion");
     return std::nullopt;
 }
 
 std::optional<std::string> CheckChain(BipedLimb which, const IkChain& chain) {
-    const std::string name = std::string(BipedLimbName(which)) + " chain";
-    if (auto error = CheckWeight(name, "pull", chain.pull))
-        return error;
+    auto name = [which] { return std::string(BipedLimbName(which)) + " chain"; };
+    if (!IsWeight(chain.pull))
+        return BadWeight(name(), "pull", chain.pull);
     if (!IsFinite(chain.bendHint))
-        return Fail(name + " has bend hint " + Text(chain.bendHint));
+        return Fail(name() + " has bend hint " + Text(chain.bendHint));
     return std::nullopt;
 }
 

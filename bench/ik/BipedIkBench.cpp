@@ -1,0 +1,54 @@
+#include <benchmark/benchmark.h>
+
+#include "TestHumanoid.h"
+
+namespace engine::test {
+namespace {
+
+// The game's hardest frame: a dragged hand out of reach pulling the body while the other three limbs hold
+// their targets, every limb weight at 1.
+BipedIkSolver FourLimbsAtFullWeight(const Pose& animated) {
+    BipedIkSolver solver = MakeSolver(1.0f);
+    solver.chain(BipedLimb::LeftArm).pull = 0.5f;
+    solver.chain(BipedLimb::RightArm).pull = 0.5f;
+    Drive(solver, BipedLimb::LeftArm, {-1.3f, 1.7f, 0.6f}, 1.0f);
+    Drive(solver, BipedLimb::RightArm, {0.45f, 1.2f, 0.25f}, 1.0f);
+    Drive(solver, BipedLimb::LeftLeg, At(animated, BipedJoint::LeftFoot).position, 1.0f);
+    Drive(solver, BipedLimb::RightLeg,
+          At(animated, BipedJoint::RightFoot).position + Vector3(0.0f, 0.1f, 0.1f), 1.0f);
+    return solver;
+}
+
+void BM_BipedIkSolveFourLimbs(benchmark::State& state) {
+    const Pose animated = MakeTestHumanoid();
+    const BipedIkSolver solver = FourLimbsAtFullWeight(animated);
+    Pose solved{};
+    BipedIkJob job{&solver, animated, solved};
+    for (auto _ : state) {
+        job.Run();
+        benchmark::DoNotOptimize(solved);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BipedIkSolveFourLimbs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max",
+                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+
+void BM_BipedIkPassThrough(benchmark::State& state) {
+    const Pose animated = MakeTestHumanoid();
+    const BipedIkSolver solver = MakeSolver(1.0f);
+    Pose solved{};
+    BipedIkJob job{&solver, animated, solved};
+    for (auto _ : state) {
+        job.Run();
+        benchmark::DoNotOptimize(solved);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BipedIkPassThrough)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace engine::test
