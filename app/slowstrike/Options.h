@@ -1,0 +1,20 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// What the command line asks of the game.
+struct Options {
+    bool headless = false;
+    std::optional<int> frames;  // run this many frames, then exit; none: until closed
+    float dt = 1.0f / 60.0f;     // the fixed frame time of headless runs
+    std::string dataDir;         // empty: the default persistent data folder
+    std::string contentDir;      // empty: the content/ of this build
+    std::string screenshot;      // headless: write the last frame here as PNG
+    std::string script;          // headless: scripted pointer and key input
+    bool help = false;
+};
+
+// Throws std::invalid_argument naming the bad argument.
+Options ParseOptions(int argc, char** argv);
+const char* Usage();

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "Engine.h"
+
+// Text files in the persistent data folder; paths are relative to it and use "/".
+class FileIoUtil {
+public:
+    static std::string dataPath();
+    static std::filesystem::path FullPath(const std::string& path);
+    static bool Exists(const std::string& path);
+    // Creates the missing folders, then replaces the file atomically with the text and a line feed.
+    static void Save(const std::string& path, const std::string& text);
+    // The file's text, or nothing (with an error logged) when it is missing.
+    static std::optional<std::string> Load(const std::string& path);
+    static void Delete(const std::string& path);
+
+    // Record forms: T has `nlohmann::ordered_json ToJson() const` and `void ReadJson(const json&)`.
+    template <typename T>
+    static void Save(const std::string& path, const T& record) {
+        Save(path, record.ToJson().dump());
+    }
+    // None when the file is missing or cannot be read or parsed (the error is logged).
+    template <typename T>
+    static std::shared_ptr<T> LoadRecord(const std::string& path) {
+        if (!Exists(path)) return nullptr;
+        try {
+            auto text = Load(path);
+            if (!text) return nullptr;
+            auto record = std::make_shared<T>();
+            record->ReadJson(nlohmann::json::parse(*text));
+            return record;
+        } catch (const std::exception& error) {
+            Log::Error(std::string("[FileIoUtil.Load] ") + FullPath(path).string() + ": " + error.what());
+            return nullptr;
+        }
+    }
+};

@@ -1,0 +1,86 @@
+#include "frame/GameManager.h"
+
+#include <stdexcept>
+
+#include "frame/Data.h"
+#include "frame/LevelManager.h"
+#include "level/EffectManager.h"
+#include "level/Level.h"
+#include "replay/CameraManager.h"
+#include "services/system/SystemService.h"
+#include "ui/DebugManager.h"
+#include "ui/UiManager.h"
+
+void GameManager::DescribeType(TypeBuilder<GameManager>& t) {
+    t.Field("_camera", &GameManager::_camera)
+        .Field("_level", &GameManager::_level)
+        .Field("_effect", &GameManager::_effect)
+        .Field("_ui", &GameManager::_ui)
+        .Field("_debug", &GameManager::_debug);
+}
+
+CameraManager* GameManager::camera() const { return _camera.get(); }
+
+void GameManager::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void GameManager::Initialize(Data& data) {
+    Log::Info("[GameManager.CoInitialize]");
+    _instance = this;
+    _data = &data;
+    if (!_camera || !_level || !_effect || !_ui || !_debug)
+        throw std::runtime_error("[GameManager.Initialize] a manager reference of \"" + GetName() + "\" is not set");
+    _camera->Initialize(data);
+    _level->Initialize(data);
+    _effect->Initialize(data);
+    _ui->Initialize(data);
+    _debug->Initialize();
+}
+
+void GameManager::StartGame(Pelto::HyperCasual::SystemService* system) {
+    GameData& game = *_data->game;
+    game.system = system;
+    game.camera = _camera;
+    game.effect = _effect;
+    game.debug = _debug;
+    game.ui = _ui;
+    game.maxLevel = _level->maxLevel();
+}
+
+Routine GameManager::CoStartLevel() {
+    Data& data = *_data;
+    Log::Format("[GameManager.CoStartLevel] Level:{}", data.user->level);
+    data.user->StartLevel();
+
+    _level->StartLevel(data);
+    _camera->StartLevel(data);
+    _ui->StartLevel(data);
+    _debug->StartLevel(data);
+    auto* system = data.game->system.get();
+    if (system) system->OnLevelStart();
+
+    std::shared_ptr<LevelData> level = data.level;
+    if (level->root) co_yield level->root->CoStartLevel(data);
+
+    if (level->cleared) {
+        data.user->ClearLevel();
+        if (system) system->OnLevelEnd();
+    } else if (level->failed || level->retry) {
+        data.user->Save();
+        if (system) system->OnLevelFail();
+    }
+
+    if (!data.game->inEditor && data.game->ad->RequestInterstitial()) {
+        Log::Info("[GameManager.CoStartLevel] インステを表示します");
+        if (system) co_yield system->CoShowInterstitial();
+        data.game->ad->OnCompleteShowInterstitial();
+    }
+}
+
+void GameManager::ManualLateUpdate(Data& data) {
+    if (data.level && data.level->root) {
+        data.level->root->ManualLateUpdate(data);
+        if (_camera) _camera->ManualLateUpdate(data);
+    }
+}

@@ -1,0 +1,71 @@
+#include "frame/UserData.h"
+
+#include <algorithm>
+#include <random>
+
+#include "frame/FileIoUtil.h"
+
+namespace {
+
+// Reads one key if present; a key of the wrong JSON type is a broken save.
+template <typename T>
+void ReadKey(const nlohmann::json& json, const char* key, T& field) {
+    if (json.contains(key)) field = json.at(key).get<T>();
+}
+
+// A save that could not be read is kept beside the fresh one, so progress can be recovered.
+void KeepBrokenSave() {
+    std::error_code ec;
+    std::filesystem::path full = FileIoUtil::FullPath(UserData::kPath);
+    std::filesystem::copy_file(full, full.string() + ".broken", std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) Log::Error("[UserData.Load] could not keep the broken save: " + ec.message());
+}
+
+}  // namespace
+
+nlohmann::ordered_json UserData::ToJson() const {
+    nlohmann::ordered_json json;
+    json["level"] = level;
+    json["totalLevel"] = totalLevel;
+    json["drawLineVibration"] = drawLineVibration;
+    json["test"] = test;
+    return json;
+}
+
+void UserData::ReadJson(const nlohmann::json& json) {
+    if (!json.is_object()) throw std::runtime_error("the save is not a JSON object");
+    ReadKey(json, "level", level);
+    ReadKey(json, "totalLevel", totalLevel);
+    ReadKey(json, "drawLineVibration", drawLineVibration);
+    ReadKey(json, "test", test);
+}
+
+std::shared_ptr<UserData> UserData::Load() {
+    auto user = FileIoUtil::LoadRecord<UserData>(kPath);
+    if (!user) {
+        if (FileIoUtil::Exists(kPath)) KeepBrokenSave();
+        user = std::make_shared<UserData>();
+    }
+    user->OnLoad();
+    Log::Info("[UserData.Load] Test: " + user->test);
+    user->testWhite = user->test.find("TestWhite") != std::string::npos;
+    user->Save();
+    return user;
+}
+
+void UserData::OnLoad() {
+    if (tests.empty() || std::find(tests.begin(), tests.end(), test) != tests.end()) return;
+    static std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<size_t> pick(0, tests.size() - 1);
+    test = tests[pick(random)];
+}
+
+void UserData::Save() const { FileIoUtil::Save(kPath, *this); }
+
+void UserData::Delete() const { FileIoUtil::Delete(kPath); }
+
+void UserData::ClearLevel() {
+    ++level;
+    ++totalLevel;
+    Save();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// The player's saved progress plus the switches that are not saved.
+class UserData {
+public:
+    static constexpr const char* kPath = "SaveData/UserData/user_data.txt";
+
+    int level = 0;
+    int totalLevel = 0;
+    bool drawLineVibration = false;
+    std::string test;
+    bool testReplay = true;
+    bool testSlowMotionEnabled = true;
+    bool testSetIkHide = false;
+    bool testIkTrail = false;
+    std::vector<std::string> tests = {"Default"};
+    bool testWhite = false;
+
+    static std::shared_ptr<UserData> Load();
+    void Save() const;
+    void Delete() const;
+    void StartLevel() const { Save(); }
+    void FailLevel() const { Save(); }
+    void RetryLevel() const { Save(); }
+    void ClearLevel();
+
+    // The saved fields in declaration order; keys present overwrite, others keep defaults.
+    nlohmann::ordered_json ToJson() const;
+    void ReadJson(const nlohmann::json& json);
+
+private:
+    void OnLoad();
+};

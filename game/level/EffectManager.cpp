@@ -1,0 +1,3 @@
+#include "level/EffectManager.h"
+
+void EffectManager::Initialize(Data&) {}

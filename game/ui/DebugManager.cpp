@@ -1,0 +1,4 @@
+#include "ui/DebugManager.h"
+
+void DebugManager::Initialize() {}
+void DebugManager::StartLevel(Data&) {}

@@ -1,0 +1,4 @@
+#include "ui/UiManager.h"
+
+void UiManager::Initialize(Data&) {}
+void UiManager::StartLevel(Data&) {}
