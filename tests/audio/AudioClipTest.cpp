@@ -22,7 +22,9 @@ struct EncodedCase {
     double seconds;
 };
 
-void PrintTo(const EncodedCase& c, std::ostream* os) { *os << c.file; }
+void PrintTo(const EncodedCase& c, std::ostream* os) {
+    *os << c.file;
+}
 
 class AudioClipDecodeTest : public testing::TestWithParam<EncodedCase> {
 protected:

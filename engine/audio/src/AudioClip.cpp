@@ -46,11 +46,12 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
 AudioClip::AudioClip(std::shared_ptr<AudioDevice> device, std::string name, int channels, int frequency,
                      std::int64_t samples, unsigned int buffer)
     : _device(std::move(device)),
-      _name(std::move(name)),
       _channels(channels),
       _frequency(frequency),
       _samples(samples),
-      _buffer(buffer) {}
+      _buffer(buffer) {
+    SetName(std::move(name));
+}
 
 AudioClip::~AudioClip() {
     alDeleteBuffers(1, &_buffer);

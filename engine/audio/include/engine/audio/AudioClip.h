@@ -6,12 +6,15 @@
 #include <span>
 #include <string>
 
+#include "engine/assets/Asset.h"
+
 namespace engine {
 
 class AudioDevice;
 
 // A decoded sound held in an OpenAL buffer: mono or stereo, 16-bit. Shared by the voices that play it.
-class AudioClip {
+// Loading touches OpenAL only through its thread-safe calls, so a loader thread may create clips.
+class AudioClip : public Asset {
 public:
     // Decodes a WAV or Ogg Vorbis file; the clip is named after the file's stem.
     // Throws AudioError naming the file when it is missing, unreadable or not mono/stereo.
@@ -20,11 +23,9 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, int channels, int frequency,
                                                   std::span<const std::int16_t> interleaved);
 
-    ~AudioClip();
-    AudioClip(const AudioClip&) = delete;
-    AudioClip& operator=(const AudioClip&) = delete;
+    ~AudioClip() override;
 
-    const std::string& name() const { return _name; }
+    std::string name() const { return GetName(); }
     // Length in seconds.
     float length() const { return static_cast<float>(_samples) / static_cast<float>(_frequency); }
     int channels() const { return _channels; }
@@ -39,7 +40,6 @@ private:
               std::int64_t samples, unsigned int buffer);
 
     std::shared_ptr<AudioDevice> _device;
-    std::string _name;
     int _channels;
     int _frequency;
     std::int64_t _samples;
