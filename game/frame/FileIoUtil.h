@@ -23,7 +23,7 @@ public:
 
     // Record forms: T has `nlohmann::ordered_json ToJson() const` and `void ReadJson(const json&)`.
     template <typename T>
-    static void Save(const std::string& path, const T& record) {
+    static void SaveRecord(const std::string& path, const T& record) {
         Save(path, record.ToJson().dump());
     }
     // None when the file is missing or cannot be read or parsed (the error is logged).

@@ -60,7 +60,7 @@ void UserData::OnLoad() {
     test = tests[pick(random)];
 }
 
-void UserData::Save() const { FileIoUtil::Save(kPath, *this); }
+void UserData::Save() const { FileIoUtil::SaveRecord(kPath, *this); }
 
 void UserData::Delete() const { FileIoUtil::Delete(kPath); }
 

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/runtime/Application.h"
+#include "frame/GameTypes.h"
+#include "frame/UserData.h"
+
+// A private persistent data folder and a running scene per test.
+class GameTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        RegisterGameTypes();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("slowstrike-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dataDir);
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
+        engine::Scene::SetActive(&scene);
+        logId = Log::Subscribe([this](const std::string& line, const std::string&, engine::LogType type) {
+            lines.push_back(line);
+            if (type == engine::LogType::Exception) exceptions.push_back(line);
+        });
+    }
+    void TearDown() override {
+        Log::Unsubscribe(logId);
+        scene.Clear();
+        engine::Scene::SetActive(nullptr);
+        std::filesystem::remove_all(dataDir);
+    }
+    std::filesystem::path SavePath() const { return dataDir / UserData::kPath; }
+    std::string ReadSave() const {
+        std::ifstream in(SavePath());
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    void WriteSave(const std::string& text) {
+        std::filesystem::create_directories(SavePath().parent_path());
+        std::ofstream(SavePath()) << text;
+    }
+    bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+
+    std::filesystem::path dataDir;
+    engine::Scene scene{"test"};
+    engine::FrameLoop loop{scene};
+    std::vector<std::string> lines;
+    std::vector<std::string> exceptions;
+    int logId = 0;
+};

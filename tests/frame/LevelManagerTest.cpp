@@ -1,0 +1,63 @@
+#include "GameFixture.h"
+#include "frame/Data.h"
+#include "frame/LevelManager.h"
+#include "level/Level.h"
+
+namespace {
+
+class LevelManagerTest : public GameTest {
+protected:
+    LevelManager* MakeManager(std::vector<std::string> names, bool white) {
+        auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
+        auto list = std::make_shared<LevelList>();
+        list->names = std::move(names);
+        manager->SetLevelList(list);
+        data.user->testWhite = white;
+        manager->Initialize(data);
+        return manager;
+    }
+    Data data;
+};
+
+TEST_F(LevelManagerTest, WrapsAroundTheList) {
+    LevelManager* manager = MakeManager({"A", "B", "C", "D"}, false);
+    EXPECT_EQ(manager->maxLevel(), 4);
+    EXPECT_EQ(manager->GetLevelName(9), "B");
+    EXPECT_EQ(manager->GetLevelName(3), "D");
+}
+
+TEST_F(LevelManagerTest, FiltersWhiteLevelsByGroup) {
+    LevelManager* normal = MakeManager({"A", "white1", "B", "Bwhite"}, false);
+    EXPECT_EQ(normal->levelList()->names, (std::vector<std::string>{"A", "B"}));
+    LevelManager* white = MakeManager({"A", "white1", "B", "Bwhite", "White"}, true);
+    EXPECT_EQ(white->levelList()->names, (std::vector<std::string>{"white1", "Bwhite"}));
+}
+
+TEST_F(LevelManagerTest, AnEmptyListFailsClearly) {
+    LevelManager* manager = MakeManager({"white"}, false);
+    EXPECT_THROW(manager->GetLevelName(0), std::out_of_range);
+}
+
+TEST_F(LevelManagerTest, StartLevelReplacesTheLevelAndItsData) {
+    LevelManager* manager = MakeManager({"Level01"}, false);
+    auto before = data.level;
+    manager->StartLevel(data);
+    EXPECT_NE(data.level, before);
+    EXPECT_EQ(data.level->name, "Level01");
+    ASSERT_TRUE(data.level->root);
+    EXPECT_EQ(data.level->root->transform()->parent(), manager->transform());
+    Ref<Level> first = data.level->root;
+    manager->StartLevel(data);
+    scene.FlushDestroyQueue();
+    EXPECT_FALSE(first) << "the previous level goes at the end of the frame";
+    EXPECT_EQ(manager->transform()->childCount(), 1);
+}
+
+TEST_F(LevelManagerTest, ALevelNameLeavingTheContentRootIsRefused) {
+    LevelManager* manager = MakeManager({"../../etc"}, false);
+    EXPECT_THROW(manager->StartLevel(data), engine::ResourceError);
+    LevelManager* missing = MakeManager({"NoSuchLevel"}, false);
+    EXPECT_THROW(missing->StartLevel(data), std::runtime_error);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+#include "GameFixture.h"
+#include "frame/Data.h"
+#include "frame/FileIoUtil.h"
+
+namespace {
+
+using UserDataTest = GameTest;
+
+TEST_F(UserDataTest, AFirstStartWritesTheDefaultRecordExactly) {
+    auto user = UserData::Load();
+    EXPECT_EQ(user->test, "Default");
+    EXPECT_EQ(ReadSave(), "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_TRUE(Logged("[UserData.Load] Test: Default"));
+    EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SaveData/UserData"));
+}
+
+TEST_F(UserDataTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
+    WriteSave(R"({"level": 7, "colour": "red"})");
+    auto user = UserData::Load();
+    EXPECT_EQ(user->level, 7);
+    EXPECT_EQ(user->totalLevel, 0);
+    EXPECT_FALSE(user->drawLineVibration);
+    EXPECT_TRUE(user->testReplay);
+    EXPECT_EQ(ReadSave(), "{\"level\":7,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+}
+
+TEST_F(UserDataTest, AnUnknownGroupIsRedrawnFromTheListAndSavedAtOnce) {
+    WriteSave(R"({"level": 1, "totalLevel": 3, "drawLineVibration": true, "test": "Gone"})");
+    auto user = UserData::Load();
+    EXPECT_EQ(user->test, "Default");
+    EXPECT_EQ(ReadSave(), "{\"level\":1,\"totalLevel\":3,\"drawLineVibration\":true,\"test\":\"Default\"}\n");
+}
+
+TEST_F(UserDataTest, TestWhiteFollowsTheGroupName) {
+    UserData record;
+    record.test = "TestWhite";
+    EXPECT_NO_THROW(record.Save());
+    // "TestWhite" is not a listed group, so a load would redraw it; the flag itself is derived.
+    auto user = UserData::Load();
+    EXPECT_FALSE(user->testWhite);
+}
+
+struct BrokenSave {
+    const char* text;
+};
+class BrokenSaveTest : public GameTest, public ::testing::WithParamInterface<BrokenSave> {};
+
+TEST_P(BrokenSaveTest, ABrokenSaveGivesAFreshRecordAndIsKeptBeside) {
+    WriteSave(GetParam().text);
+    auto user = UserData::Load();
+    EXPECT_EQ(user->level, 0);
+    EXPECT_EQ(ReadSave(), "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    std::ifstream kept(SavePath().string() + ".broken");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BrokenSaveTest,
+                         ::testing::Values(BrokenSave{"{\"level\":"}, BrokenSave{"{\"level\":\"three\"}"},
+                                           BrokenSave{"[1,2]"}, BrokenSave{""}));
+
+TEST_F(UserDataTest, ClearAdvancesBothCounters) {
+    auto user = UserData::Load();
+    user->ClearLevel();
+    user->FailLevel();
+    EXPECT_EQ(ReadSave(), "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    user->Delete();
+    EXPECT_FALSE(FileIoUtil::Exists(UserData::kPath));
+}
+
+TEST_F(UserDataTest, FileIoUtilLogsAMissingFile) {
+    EXPECT_FALSE(FileIoUtil::Load("nothing/here.txt"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().rfind("次のファイルが存在しません: ", 0), 0u);
+    FileIoUtil::Save("a/b/c.txt", "x");
+    EXPECT_EQ(*FileIoUtil::Load("a/b/c.txt"), "x\n");
+}
+
+TEST_F(UserDataTest, LevelFlagsCombine) {
+    LevelData level;
+    EXPECT_TRUE(level.loop());
+    for (bool LevelData::*flag : {&LevelData::cleared, &LevelData::failed, &LevelData::retry}) {
+        LevelData l;
+        l.*flag = true;
+        EXPECT_FALSE(l.loop());
+    }
+    LevelProcess process;
+    EXPECT_FALSE(process.eventEnabled()) << "before the first set-IK phase";
+    process.setIk = true;
+    EXPECT_TRUE(process.eventEnabled());
+    for (bool LevelProcess::*flag : {&LevelProcess::attack, &LevelProcess::damage, &LevelProcess::shield}) {
+        LevelProcess p = process;
+        p.*flag = true;
+        EXPECT_FALSE(p.eventEnabled());
+    }
+    EXPECT_FLOAT_EQ(level.constants.defaultSlowTimeScale, 0.00083333335f);
+}
+
+}  // namespace
