@@ -1,6 +1,7 @@
 #include "frame/GameTypes.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioResources.h"
 #include "frame/GameManager.h"
 #include "frame/LevelList.h"
 #include "frame/LevelManager.h"
@@ -8,6 +9,7 @@
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "replay/CameraManager.h"
+#include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
@@ -16,6 +18,7 @@ void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
     if (registry.Find("MainManager")) return;
     engine::RegisterAssetLoaders();
+    engine::RegisterAudioTypes();
     registry.Register<LevelList>("LevelList");
     registry.Register<MainManager, Behaviour>("MainManager");
     registry.Register<GameManager, Behaviour>("GameManager");
@@ -26,4 +29,5 @@ void RegisterGameTypes() {
     registry.Register<DebugManager, Behaviour>("DebugManager");
     registry.Register<Level, Behaviour>("Level");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
+    registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
 }

@@ -43,7 +43,7 @@ private:
                 context_.Fail("unknown key");
             }
 
-        GameObject* object = json.contains("prefab") ? ReadNested(json, path) : Create(json, name);
+        GameObject* object = json.contains("prefab") ? ReadNested(json, path) : Create(name);
         if (parent) object->transform()->SetParent(parent, false);
         ReadPlacement(json, object, path);
         ReadComponents(json, object, path);
@@ -58,7 +58,7 @@ private:
         return object;
     }
 
-    GameObject* Create(const Json& json, const std::string& name) {
+    GameObject* Create(const std::string& name) {
         if (name.empty()) context_.Fail("an object needs a \"name\"");
         return GameObject::Create(name, &prefab_.templates());
     }
