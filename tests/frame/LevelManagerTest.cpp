@@ -7,16 +7,20 @@ namespace {
 
 class LevelManagerTest : public GameTest {
 protected:
+    void SetUp() override {
+        GameTest::SetUp();
+        owned = std::make_unique<Data>();  // after the fixture chose the data folder
+    }
     LevelManager* MakeManager(std::vector<std::string> names, bool white) {
         auto* manager = GameObject::Create("LevelManager")->AddComponent<LevelManager>();
         auto list = std::make_shared<LevelList>();
         list->names = std::move(names);
         manager->SetLevelList(list);
-        data.user->testWhite = white;
-        manager->Initialize(data);
+        owned->user->testWhite = white;
+        manager->Initialize(*owned);
         return manager;
     }
-    Data data;
+    std::unique_ptr<Data> owned;
 };
 
 TEST_F(LevelManagerTest, WrapsAroundTheList) {
@@ -40,14 +44,14 @@ TEST_F(LevelManagerTest, AnEmptyListFailsClearly) {
 
 TEST_F(LevelManagerTest, StartLevelReplacesTheLevelAndItsData) {
     LevelManager* manager = MakeManager({"Level01"}, false);
-    auto before = data.level;
-    manager->StartLevel(data);
-    EXPECT_NE(data.level, before);
-    EXPECT_EQ(data.level->name, "Level01");
-    ASSERT_TRUE(data.level->root);
-    EXPECT_EQ(data.level->root->transform()->parent(), manager->transform());
-    Ref<Level> first = data.level->root;
-    manager->StartLevel(data);
+    auto before = owned->level;
+    manager->StartLevel(*owned);
+    EXPECT_NE(owned->level, before);
+    EXPECT_EQ(owned->level->name, "Level01");
+    ASSERT_TRUE(owned->level->root);
+    EXPECT_EQ(owned->level->root->transform()->parent(), manager->transform());
+    Ref<Level> first = owned->level->root;
+    manager->StartLevel(*owned);
     scene.FlushDestroyQueue();
     EXPECT_FALSE(first) << "the previous level goes at the end of the frame";
     EXPECT_EQ(manager->transform()->childCount(), 1);
@@ -55,9 +59,9 @@ TEST_F(LevelManagerTest, StartLevelReplacesTheLevelAndItsData) {
 
 TEST_F(LevelManagerTest, ALevelNameLeavingTheContentRootIsRefused) {
     LevelManager* manager = MakeManager({"../../etc"}, false);
-    EXPECT_THROW(manager->StartLevel(data), engine::ResourceError);
+    EXPECT_THROW(manager->StartLevel(*owned), engine::ResourceError);
     LevelManager* missing = MakeManager({"NoSuchLevel"}, false);
-    EXPECT_THROW(missing->StartLevel(data), std::runtime_error);
+    EXPECT_THROW(missing->StartLevel(*owned), std::runtime_error);
 }
 
 }  // namespace

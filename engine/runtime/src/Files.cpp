@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <string>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,8 +21,10 @@ std::runtime_error Failure(const std::string& what, const std::filesystem::path&
 }  // namespace
 
 void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
+    // A name of its own, so two writers of the same file never share a temporary.
+    static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) throw Failure("cannot create", temporary);
     const char* data = text.data();
