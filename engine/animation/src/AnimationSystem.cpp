@@ -1,0 +1,84 @@
+#include "engine/animation/AnimationSystem.h"
+
+#include <algorithm>
+
+#include "AnimatorRegistry.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Time.h"
+
+namespace engine {
+namespace {
+
+std::vector<Ref<Animator>>& Live() {
+    static std::vector<Ref<Animator>> live;
+    return live;
+}
+
+std::string ContentName(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto relative =
+        std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
+    return relative.empty() ? file.string() : relative.string();
+}
+
+std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::string& path) {
+    std::string name = ContentName(file);
+    auto text = files::ReadText(file);
+    if (!text)
+        throw ResourceError("missing file " + file.string());
+    Json json;
+    try {
+        json = Json::parse(*text);
+    } catch (const Json::parse_error& error) {
+        throw ContentError(name + ": not valid JSON: " + error.what());
+    }
+    auto clip = AnimationClip::FromJson(json, name);
+    clip->SetPath(path);
+    return clip;
+}
+
+}  // namespace
+
+namespace detail {
+
+void AddLiveAnimator(Animator* animator) {
+    RemoveLiveAnimator(animator);
+    Live().emplace_back(animator);
+}
+
+void RemoveLiveAnimator(Animator* animator) {
+    std::erase_if(Live(), [animator](const Ref<Animator>& ref) { return !ref || ref.get() == animator; });
+}
+
+std::vector<Ref<Animator>> LiveAnimators(const Scene& scene) {
+    std::vector<Ref<Animator>> found;
+    for (const Ref<Animator>& ref : Live())
+        if (ref && ref->scene() == &scene)
+            found.push_back(ref);
+    return found;
+}
+
+}  // namespace detail
+
+void RegisterAnimation(FrameLoop& loop) {
+    Scene* scene = &loop.scene();
+    loop.AddSystem(FrameLoop::Phase::Animation, "animation", [scene] {
+        // A listener may switch another animator off mid-pass; the references notice.
+        for (const Ref<Animator>& animator : detail::LiveAnimators(*scene))
+            if (animator && animator->isActiveAndEnabled())
+                animator->StepAnimation(Time::deltaTime);
+    });
+}
+
+void RegisterAnimationTypes() {
+    auto& registry = TypeRegistry::instance();
+    if (!registry.Find("Animator"))
+        registry.Register<Animator, Component>("Animator");
+    Resources::RegisterLoader(".anim.json", LoadClip);
+}
+
+}  // namespace engine

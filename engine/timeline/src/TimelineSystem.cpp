@@ -1,0 +1,86 @@
+#include "engine/timeline/TimelineSystem.h"
+
+#include <algorithm>
+
+#include "DirectorRegistry.h"
+#include "engine/animation/AnimationClip.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/core/Scene.h"
+#include "engine/runtime/Files.h"
+#include "engine/runtime/Time.h"
+#include "engine/timeline/PlayableDirector.h"
+
+namespace engine {
+namespace {
+
+std::vector<Ref<PlayableDirector>>& Live() {
+    static std::vector<Ref<PlayableDirector>> live;
+    return live;
+}
+
+std::string ContentName(const std::filesystem::path& file) {
+    std::error_code ec;
+    auto relative =
+        std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
+    return relative.empty() ? file.string() : relative.string();
+}
+
+std::shared_ptr<Asset> LoadTimeline(const std::filesystem::path& file, const std::string& path) {
+    std::string name = ContentName(file);
+    auto text = files::ReadText(file);
+    if (!text)
+        throw ResourceError("missing file " + file.string());
+    Json json;
+    try {
+        json = Json::parse(*text);
+    } catch (const Json::parse_error& error) {
+        throw ContentError(name + ": not valid JSON: " + error.what());
+    }
+    auto timeline = TimelineAsset::FromJson(
+        json, name, [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); });
+    timeline->SetPath(path);
+    return timeline;
+}
+
+}  // namespace
+
+namespace detail {
+
+void AddLiveDirector(PlayableDirector* director) {
+    RemoveLiveDirector(director);
+    Live().emplace_back(director);
+}
+
+void RemoveLiveDirector(PlayableDirector* director) {
+    std::erase_if(Live(),
+                  [director](const Ref<PlayableDirector>& ref) { return !ref || ref.get() == director; });
+}
+
+std::vector<Ref<PlayableDirector>> LiveDirectors(const Scene& scene) {
+    std::vector<Ref<PlayableDirector>> found;
+    for (const Ref<PlayableDirector>& ref : Live())
+        if (ref && ref->scene() == &scene)
+            found.push_back(ref);
+    return found;
+}
+
+}  // namespace detail
+
+void RegisterTimeline(FrameLoop& loop) {
+    Scene* scene = &loop.scene();
+    loop.AddSystem(FrameLoop::Phase::Update, "timeline", [scene] {
+        for (const Ref<PlayableDirector>& director : detail::LiveDirectors(*scene))
+            if (director && director->isActiveAndEnabled())
+                director->Tick(Time::deltaTime, Time::unscaledDeltaTime);
+    });
+}
+
+void RegisterTimelineTypes() {
+    auto& registry = TypeRegistry::instance();
+    if (!registry.Find("PlayableDirector"))
+        registry.Register<PlayableDirector, Component>("PlayableDirector");
+    Resources::RegisterLoader(".timeline.json", LoadTimeline);
+}
+
+}  // namespace engine
