@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+
+namespace engine {
+
+enum class ParticleStopAction { None, Disable, Destroy };
+
+// A burst effect (blood, sparks): Play emits burstCount particles at once from the object's
+// position into a cone around its forward direction; each lives startLifetime seconds, falls
+// with gravity and blends its colour and size from the start to the end values over its life.
+// Particles are camera-facing discs drawn in world space.
+class ParticleSystem : public Renderer {
+public:
+    int burstCount = 30;
+    float startLifetime = 1.0f;
+    float startSpeed = 5.0f;
+    // Half-angle of the emission cone in degrees (180: all directions).
+    float spreadAngle = 25.0f;
+    // Times 9.81 m/s² downwards.
+    float gravityModifier = 1.0f;
+    Color startColor = Color::white();
+    Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
+    float startSize = 0.1f;
+    float endSize = 0.0f;
+    bool playOnAwake = true;
+    bool useUnscaledTime = false;
+    ParticleStopAction stopAction = ParticleStopAction::None;
+    // 0: a different sequence on every Play.
+    std::uint32_t randomSeed = 0;
+
+    static void DescribeType(TypeBuilder<ParticleSystem>& t) {
+        t.Field("burstCount", &ParticleSystem::burstCount)
+            .Field("startLifetime", &ParticleSystem::startLifetime)
+            .Field("startSpeed", &ParticleSystem::startSpeed)
+            .Field("spreadAngle", &ParticleSystem::spreadAngle)
+            .Field("gravityModifier", &ParticleSystem::gravityModifier)
+            .Field("startColor", &ParticleSystem::startColor)
+            .Field("endColor", &ParticleSystem::endColor)
+            .Field("startSize", &ParticleSystem::startSize)
+            .Field("endSize", &ParticleSystem::endSize)
+            .Field("playOnAwake", &ParticleSystem::playOnAwake)
+            .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
+            .Field("stopAction", &ParticleSystem::stopAction)
+            .Field("randomSeed", &ParticleSystem::randomSeed);
+    }
+
+    struct Particle {
+        Vector3 position;
+        Vector3 velocity;
+        float age = 0.0f;
+        float lifetime = 1.0f;
+    };
+
+    // Emits a new burst (particles still alive stay).
+    void Play();
+    // Stops and removes the particles.
+    void Stop();
+    bool isPlaying() const { return playing_; }
+    int particleCount() const { return static_cast<int>(particles_.size()); }
+    const std::vector<Particle>& particles() const { return particles_; }
+    // Advances the particles by dt seconds; the render system calls it once per frame.
+    void Simulate(float dt);
+
+    Bounds bounds() const override;
+    void CollectDraws(DrawList& list, const ViewInfo& view) override;
+
+protected:
+    void OnEnable() override;
+
+private:
+    void Emit();
+    void Finish();
+    Vector3 RandomDirection();
+
+    std::vector<Particle> particles_;
+    std::mt19937 random_;
+    bool playing_ = false;
+};
+
+}  // namespace engine

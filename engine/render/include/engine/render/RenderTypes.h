@@ -1,0 +1,28 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// Registers every render component and the quality asset with the type registry, so they load
+// from prefabs and survive Instantiate. Safe to call more than once.
+void RegisterRenderTypes();
+
+// Registers the resource loaders: materials (".mat.json"), meshes (".mesh.json") and
+// textures (".png"); also calls RegisterRenderTypes.
+void RegisterRenderLoaders();
+
+// The file formats, for loaders and tests. Errors are ContentErrors naming the file and key.
+//   material: { "color": [r,g,b,a], "mainTexture": "Textures/Name", "mainTextureOffset": [x,y],
+//               "mainTextureScale": [x,y], "shader": "Lit" | "Unlit", "transparent": false }
+//   mesh:     { "primitive": "Cube" | "Plane" | "Quad" | "Sphere" } or
+//             { "vertices": [[x,y,z],...], "triangles": [i,...], "normals": [[x,y,z],...], "uv": [[u,v],...]
+//             } (normals recomputed from the triangles when absent)
+std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::string& file);
+std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file);
+
+}  // namespace engine
