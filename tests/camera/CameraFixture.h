@@ -37,11 +37,14 @@ protected:
 
     engine::SmoothPath* MakePath(std::initializer_list<engine::Vector3> points, bool looped,
                                  std::string name = "Path") {
+        // Filled while asleep, as a loaded level is: an awake path without waypoints is an error.
         auto* object = engine::GameObject::Create(std::move(name));
+        object->SetActive(false);
         auto* path = object->AddComponent<engine::SmoothPath>();
         path->m_Looped = looped;
         for (engine::Vector3 point : points)
             path->m_Waypoints.push_back({point, 0.0f});
+        object->SetActive(true);
         return path;
     }
 
