@@ -32,3 +32,50 @@ TEST_F(LitSceneTest, LitCubeFacesFollowTheLightAndTheBackgroundIsTheCameraColour
     // The left face gets ambient light only: red 1.0 times ambient 0.25.
     EXPECT_NEAR(left.r, 64, 3);
 }
+
+// A camera at the origin with no rotation: +X is right, +Y is up and +Z goes into the screen.
+TEST_F(LitSceneTest, WorldAxesAppearRightUpAndIntoTheScreen) {
+    Camera* camera = AddCamera(Vector3::zero(), Vector3::zero());
+    AddMesh(CreateCubeMesh(), {3, 0, 10}, Color::red(), "Right");
+    AddMesh(CreateCubeMesh(), {0, 3, 10}, Color::green(), "Up");
+    AddMesh(CreateCubeMesh(), {0, 0, -10}, Color::white(), "Behind");
+    AddSun({90, 0, 0}, 0.0f);
+    PixelFrame frame = Render();
+    SaveForViewing();
+
+    Vector3 right = camera->WorldToScreenPoint({3, 0, 10});
+    Vector3 up = camera->WorldToScreenPoint({0, 3, 10});
+    EXPECT_GT(right.x, frame.size.width * 0.5f);
+    EXPECT_NEAR(right.y, frame.size.height * 0.5f, 1.0f);
+    EXPECT_GT(up.y, frame.size.height * 0.5f);
+    EXPECT_GT(frame.at(right).r, 40);
+    EXPECT_EQ(frame.at(right).g, 0);
+    EXPECT_GT(frame.at(up).g, 40);
+    EXPECT_EQ(frame.at(up).r, 0);
+    // Nothing of the cube behind the camera shows: the centre is background.
+    EXPECT_EQ(frame.at(frame.size.width / 2, frame.size.height / 2), Color32(background));
+}
+
+TEST_F(LitSceneTest, WithoutAMainCameraTheFrameIsBlack) {
+    AddMesh(CreateCubeMesh(), Vector3::zero(), Color::white());
+    Camera* untagged = AddCamera({0, 0, -5}, Vector3::zero());
+    untagged->gameObject()->SetTag("Untagged");
+    PixelFrame frame = Render();
+    EXPECT_EQ(frame.at(80, 60), Color32(0, 0, 0, 255));
+    EXPECT_FALSE(renderer->stats().hadCamera);
+}
+
+TEST_F(LitSceneTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
+    Camera* camera = AddCamera({0, 0, -5}, Vector3::zero());
+    MeshRenderer* cube = AddMesh(CreateCubeMesh(), Vector3::zero(), Color::white());
+    AddSun({30, 0, 0}, 0.0f);
+    Vector3 centre = camera->WorldToScreenPoint(Vector3::zero());
+    EXPECT_NE(Render().at(centre), Color32(background));
+
+    cube->SetEnabled(false);
+    EXPECT_EQ(Render().at(centre), Color32(background));
+    cube->SetEnabled(true);
+    cube->gameObject()->SetActive(false);
+    EXPECT_EQ(Render().at(centre), Color32(background));
+    EXPECT_EQ(renderer->drawList().items.size(), 0u);
+}
