@@ -188,3 +188,15 @@ TEST_F(CameraTest, BrainHandsItsViewToItsHooks) {
     EXPECT_EQ(written, 35.0f);
     EXPECT_EQ(updates, 1);
 }
+
+#if __has_include("engine/render/Camera.h")
+#include "engine/render/Camera.h"
+
+TEST_F(CameraTest, BrainSetsTheFieldOfViewOfTheRenderCameraBesideIt) {
+    auto* brain = MakeBrain(Method::LateUpdate);
+    auto* camera = brain->gameObject()->AddComponent<engine::Camera>();
+    MakeCamera("Cam", {1, 0, 0})->m_FieldOfView = 35.0f;
+    Frame();
+    EXPECT_EQ(camera->fieldOfView, 35.0f);
+}
+#endif

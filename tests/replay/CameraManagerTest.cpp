@@ -8,15 +8,26 @@
 using Method = engine::CameraBrain::UpdateMethod;
 using Style = engine::CameraBlendDefinition::Style;
 
+#if SLOWSTRIKE_GAME_HAS_RENDER_CAMERA
+#include "engine/render/RenderTypes.h"
+#define RENDER_CAMERA_COMPONENT ", {\"type\": \"Camera\"}"
+#define RENDER_CAMERA_FIELD ", \"_mainCamera\": {\"ref\": \"Main Camera\", \"type\": \"Camera\"}"
+#else
+#define RENDER_CAMERA_COMPONENT ""
+#define RENDER_CAMERA_FIELD ""
+#endif
+
 // The main scene's camera rig as content: the manager points at the brain on the main camera.
 constexpr const char* kRig = R"({
   "name": "Main",
   "children": [
     {"name": "Main Camera", "tag": "MainCamera",
-     "components": [{"type": "CameraBrain", "fields": {"m_DefaultBlend": {"m_Style": 1, "m_Time": 1.0}}}]},
+     "components": [{"type": "CameraBrain", "fields": {"m_DefaultBlend": {"m_Style": 1, "m_Time": 1.0}}})" RENDER_CAMERA_COMPONENT
+                             R"(]},
     {"name": "CameraManager",
      "components": [{"type": "CameraManager",
-                     "fields": {"_brain": {"ref": "Main Camera", "type": "CameraBrain"}}}]}
+                     "fields": {"_brain": {"ref": "Main Camera", "type": "CameraBrain"})" RENDER_CAMERA_FIELD
+                             R"(}}]}
   ]
 })";
 
@@ -24,6 +35,9 @@ class CameraManagerTest : public ReplayCameraTest {
 protected:
     void SetUp() override {
         ReplayCameraTest::SetUp();
+#if SLOWSTRIKE_GAME_HAS_RENDER_CAMERA
+        engine::RegisterRenderTypes();
+#endif
         prefab = engine::LoadPrefabText(kRig, "Main.prefab.json");
         GameObject* rig = engine::Instantiate(prefab->root());
         manager = rig->transform()->Find("CameraManager")->gameObject()->GetComponent<CameraManager>();
@@ -50,6 +64,10 @@ TEST_F(CameraManagerTest, SceneDataConnectsTheBrain) {
     ASSERT_NE(brain, nullptr);
     EXPECT_EQ(brain->gameObject()->GetName(), "Main Camera");
     EXPECT_EQ(brain->m_DefaultBlend.m_Time, 1.0f);
+#if SLOWSTRIKE_GAME_HAS_RENDER_CAMERA
+    ASSERT_NE(manager->mainCamera(), nullptr);
+    EXPECT_EQ(manager->mainCamera()->gameObject(), brain->gameObject());
+#endif
 }
 
 TEST_F(CameraManagerTest, DuringPlayTheBrainUpdatesItselfAndManualLateUpdateLeavesItAlone) {
