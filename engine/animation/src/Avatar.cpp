@@ -71,6 +71,16 @@ Transform* Avatar::bone(HumanBodyBones id) const {
     return bones_[static_cast<size_t>(index)].get();
 }
 
+HumanPose Avatar::RestPose() const {
+    HumanPose pose;
+    for (size_t i = 0; i < bones_.size(); ++i)
+        if (bones_[i])
+            pose.rotations[i] = restLocal_[i];
+    if (bone(B::Hips))
+        pose.rootPosition = restHipsPosition_;
+    return pose;
+}
+
 void Avatar::RestorePose() const {
     ApplyPose(HumanPose{});
 }

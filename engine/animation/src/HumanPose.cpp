@@ -12,6 +12,16 @@ std::optional<T> BlendOptional(const std::optional<T>& a, const std::optional<T>
 
 }  // namespace
 
+HumanPose HumanPose::Over(const HumanPose& base) const {
+    HumanPose out = *this;
+    for (size_t i = 0; i < out.rotations.size(); ++i)
+        if (!out.rotations[i])
+            out.rotations[i] = base.rotations[i];
+    if (!out.rootPosition)
+        out.rootPosition = base.rootPosition;
+    return out;
+}
+
 HumanPose HumanPose::Blend(const HumanPose& a, const HumanPose& b, float weight) {
     HumanPose out;
     for (size_t i = 0; i < out.rotations.size(); ++i)

@@ -34,7 +34,7 @@ double AnimationTrack::end() const {
     return last;
 }
 
-HumanPose AnimationTrack::SamplePose(double time) const {
+HumanPose AnimationTrack::SamplePose(double time, const HumanPose& rest) const {
     if (clips_.empty())
         return {};
     if (time < clips_.front().start)
@@ -62,7 +62,7 @@ HumanPose AnimationTrack::SamplePose(double time) const {
         return pose;
     double overlap = fading->end() - lead->start;
     float weight = overlap > 0.0 ? static_cast<float>((time - lead->start) / overlap) : 1.0f;
-    return HumanPose::Blend(fading->clip->Sample(fading->ClipTime(time)), pose, weight);
+    return HumanPose::Blend(fading->clip->Sample(fading->ClipTime(time)).Over(rest), pose.Over(rest), weight);
 }
 
 void AnimationTrack::Evaluate(double time, double, TrackBindings& bindings) const {
@@ -70,7 +70,7 @@ void AnimationTrack::Evaluate(double time, double, TrackBindings& bindings) cons
     Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
     if (!animator)
         return;
-    animator->SetDrivenPose(SamplePose(time));
+    animator->SetDrivenPose(SamplePose(time, animator->avatar().RestPose()));
     bindings.Drove(animator);
 }
 

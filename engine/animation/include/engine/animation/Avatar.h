@@ -39,6 +39,8 @@ public:
     Transform* bone(HumanBodyBones id) const;
 
     void RestorePose() const;
+    // The rest pose of every mapped bone, to blend clips that key different bones.
+    HumanPose RestPose() const;
     void ApplyPose(const HumanPose& pose) const;
 
     // Mass-weighted centre of the body segments (pelvis, trunk, head, limbs) in world space;

@@ -19,6 +19,9 @@ struct HumanPose {
         return rotations[static_cast<size_t>(bone)];
     }
 
+    // This pose with the bones it leaves out taken from base.
+    HumanPose Over(const HumanPose& base) const;
+
     // weight 0 gives a, 1 gives b; a bone keyed on one side only keeps that side's value.
     static HumanPose Blend(const HumanPose& a, const HumanPose& b, float weight);
 };

@@ -35,7 +35,8 @@ public:
     void AddClip(TimelineClip clip);
     const std::vector<TimelineClip>& clips() const { return clips_; }
 
-    HumanPose SamplePose(double time) const;
+    // Where two clips cross-fade, a bone only one of them keys fades from or to rest.
+    HumanPose SamplePose(double time, const HumanPose& rest = {}) const;
     double end() const override;
     void Evaluate(double time, double duration, TrackBindings& bindings) const override;
 
