@@ -1,0 +1,130 @@
+#include <stb_image.h>
+#include <stb_image_write.h>
+
+#include <fstream>
+
+#include "PixelTest.h"
+#include "engine/assets/Resources.h"
+
+using namespace engine;
+
+// A private content folder with a texture, a material using it and a mesh.
+class LoaderTest : public PixelTest {
+protected:
+    void SetUp() override {
+        PixelTest::SetUp();
+        root = std::filesystem::temp_directory_path() /
+               ("slowstrike-render-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "Textures");
+        std::filesystem::create_directories(root / "Materials");
+        std::filesystem::create_directories(root / "Meshes");
+        RegisterAssetLoaders();
+        RegisterRenderLoaders();
+        Resources::SetContentRoot(root);
+        Resources::UnloadAll();
+    }
+    void TearDown() override {
+        Resources::UnloadAll();
+        std::filesystem::remove_all(root);
+        PixelTest::TearDown();
+    }
+    void Write(const std::string& relative, const std::string& text) {
+        std::ofstream(root / relative) << text;
+    }
+    std::filesystem::path root;
+};
+
+TEST_F(LoaderTest, MaterialWithTextureAndMeshLoadByPath) {
+    // 2x1: red on the left, green on the right; the PNG's first row is the top.
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 255, 0, 255};
+    ASSERT_TRUE(stbi_write_png((root / "Textures/RedGreen.png").string().c_str(), 2, 1, 4, pixels, 8));
+    Write("Materials/Tile.mat.json",
+          R"({"color": [1, 1, 1, 0.5], "mainTexture": "Textures/RedGreen", "mainTextureScale": [2, 1],
+              "mainTextureOffset": [0.25, 0], "shader": "Unlit", "transparent": true})");
+    Write("Meshes/Tri.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2]})");
+    Write("Meshes/Box.mesh.json", R"({"primitive": "Cube"})");
+
+    auto material = Resources::Load<Material>("Materials/Tile");
+    ASSERT_TRUE(material);
+    EXPECT_EQ(material->GetName(), "Materials/Tile");
+    EXPECT_EQ(material->shader, ShaderKind::Unlit);
+    EXPECT_TRUE(material->transparent);
+    EXPECT_EQ(material->mainTextureScale, Vector2(2, 1));
+    ASSERT_TRUE(material->mainTexture);
+    EXPECT_EQ(material->mainTexture->GetPixel(0, 0), Color32(255, 0, 0, 255));
+    EXPECT_EQ(material->mainTexture->GetPixel(1, 0), Color32(0, 255, 0, 255));
+
+    auto triangle = Resources::Load<Mesh>("Meshes/Tri");
+    ASSERT_TRUE(triangle);
+    EXPECT_EQ(triangle->normals()[0], Vector3(0, 0, -1)) << "normals from the clockwise triangle";
+    EXPECT_EQ(Resources::Load<Mesh>("Meshes/Box")->vertexCount(), 24);
+}
+
+TEST_F(LoaderTest, BrokenFilesNameTheFileAndTheKey) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* path;
+        const char* message;
+    };
+    for (const Case& c : {
+             Case{"Materials/A.mat.json", R"({"colour": [1,1,1,1]})", "Materials/A", "colour"},
+             Case{"Materials/B.mat.json", R"({"shader": "Toon"})", "Materials/B", "unknown shader \"Toon\""},
+             Case{"Materials/C.mat.json", R"({"mainTexture": "Textures/None"})", "Materials/C", "not found"},
+             Case{"Meshes/D.mesh.json", R"({"vertices": [[0,0,0]], "triangles": [0, 0, 1]})", "Meshes/D",
+                  "outside"},
+             Case{"Meshes/E.mesh.json", R"({"primitive": "Torus"})", "Meshes/E", "unknown primitive"},
+             Case{"Meshes/F.mesh.json", R"([1, 2])", "Meshes/F", "expected a JSON object"},
+         }) {
+        Write(c.file, c.text);
+        try {
+            Resources::Load(c.path);
+            ADD_FAILURE() << c.file << " loaded";
+        } catch (const ContentError& error) {
+            std::string what = error.what();
+            EXPECT_NE(what.find(c.path), std::string::npos) << what;
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+        }
+    }
+}
+
+TEST_F(LoaderTest, ScreenshotIsAPngWithTheSkyOnTop) {
+    Camera* camera = AddCamera({0, 2, -6}, {0, 0.5f, 0});
+    AddMesh(CreatePlaneMesh(20.0f), Vector3::zero(), Color::white(), "Floor");
+    AddMesh(CreateCubeMesh(), {0, 0.5f, 0}, Color(0.9f, 0.6f, 0.1f), "Crate");
+    AddSun({50, 30, 0}, 0.8f);
+    Render();
+    std::string file = (root / "shot.png").string();
+    ASSERT_TRUE(SaveScreenshot(file));
+    SaveForViewing();
+
+    int width = 0, height = 0, channels = 0;
+    unsigned char* png = stbi_load(file.c_str(), &width, &height, &channels, 4);
+    ASSERT_NE(png, nullptr);
+    EXPECT_EQ(width, 160);
+    EXPECT_EQ(height, 120);
+    Color32 sky = Color32(background);
+    EXPECT_EQ(png[0], sky.r) << "the first row of the file is the top of the picture";
+    EXPECT_EQ(png[2], sky.b);
+    const unsigned char* bottom = png + static_cast<size_t>(height - 1) * width * 4;
+    EXPECT_GT(bottom[0], 100) << "the floor at the bottom";
+    stbi_image_free(png);
+    (void)camera;
+}
+
+TEST(ContentMaterialsTest, EveryMaterialOfTheGameParses) {
+    std::filesystem::path folder = std::filesystem::path(SLOWSTRIKE_CONTENT_DIR) / "Materials";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (!name.ends_with(".mat.json"))
+            continue;
+        std::ifstream in(entry.path());
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NO_THROW(ParseMaterial(text, "Materials/" + name)) << name;
+        ++count;
+    }
+    EXPECT_GT(count, 0);
+}
