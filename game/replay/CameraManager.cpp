@@ -1,6 +1,5 @@
 #include "replay/CameraManager.h"
 
-#include <stdexcept>
 #include <string>
 
 void CameraManager::DescribeType(TypeBuilder<CameraManager>& t) {
@@ -26,9 +25,12 @@ void CameraManager::ManualLateUpdate(Data&) {
 }
 
 void CameraManager::RestartBrain(engine::CameraBrain::UpdateMethod method, const char* operation) {
-    if (!_brain)
-        throw std::runtime_error(std::string("[CameraManager.") + operation + "] \"" + GetName() +
-                                 "\": field \"_brain\" is not set");
+    // A scene without a brain still plays (with a still camera); say so rather than stop the game.
+    if (!_brain) {
+        Log::Error(std::string("[CameraManager.") + operation + "] \"" + GetName() +
+                   "\": field \"_brain\" is not set");
+        return;
+    }
     _brain->SetEnabled(false);
     _brain->SetEnabled(true);
     _brain->m_UpdateMethod = method;

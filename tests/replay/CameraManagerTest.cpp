@@ -1,4 +1,5 @@
-#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "ReplayCameraFixture.h"
 #include "engine/assets/Prefab.h"
@@ -117,18 +118,20 @@ TEST_F(CameraManagerTest, LevelCameraChangesDuringPlayBlend) {
     ExpectNear(brain->transform()->position(), {5, 0, 0}, 0.01f);
 }
 
-TEST(CameraManagerWithoutBrain, StartNamesTheMissingField) {
-    engine::Scene scene{"bare"};
-    engine::Scene::SetActive(&scene);
+TEST_F(ReplayCameraTest, CameraManagerWithoutBrainNamesTheMissingFieldAndGoesOn) {
     auto* manager = GameObject::Create("CameraManager")->AddComponent<CameraManager>();
-    Data* data = nullptr;
-    try {
-        manager->StartLevel(*data);
-        FAIL() << "StartLevel went on without a brain";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "[CameraManager.StartLevel] \"CameraManager\": field \"_brain\" is not set");
-    }
+    std::vector<std::string> errors;
+    int subscription = Log::Subscribe([&](const std::string& text, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error)
+            errors.push_back(text);
+    });
+    Log::SetEcho(false);
+    manager->StartLevel(*data);
+    manager->StartReplay(*data);
     manager->ManualLateUpdate(*data);  // no brain: nothing to update
-    engine::Scene::SetActive(nullptr);
+    Log::SetEcho(true);
+    Log::Unsubscribe(subscription);
+    EXPECT_EQ(errors, (std::vector<std::string>{
+                          "[CameraManager.StartLevel] \"CameraManager\": field \"_brain\" is not set",
+                          "[CameraManager.StartReplay] \"CameraManager\": field \"_brain\" is not set"}));
 }
