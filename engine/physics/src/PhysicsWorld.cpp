@@ -18,6 +18,9 @@ namespace {
 
 // Solid contacts count while the shapes are this close; a resting body hovers about here.
 constexpr float kContactSlop = 0.01f;
+constexpr int kSolverIterations = 30;
+// Beyond this a ray's hit is measured again over a short span.
+constexpr float kPreciseRayLength = 100.0f;
 
 const ObjectTag* TagOf(const btCollisionObject* object) {
     return object ? static_cast<const ObjectTag*>(object->getUserPointer()) : nullptr;
@@ -104,6 +107,8 @@ struct PhysicsWorld::Impl {
     explicit Impl(Scene& scene_) : scene(scene_) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(Physics::gravity));
+        // Ragdoll chains of fifteen bodies stretch visibly at the default ten iterations.
+        world.getSolverInfo().m_numIterations = kSolverIterations;
         appliedGravity = Physics::gravity;
         matrixVersion = Physics::layerMatrixVersion();
     }
@@ -695,12 +700,28 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit, f
     impl_->world.rayTest(from, to, callback);
     if (!callback.hasHit())
         return false;
+    float distance = callback.m_closestHitFraction * length;
+    if (distance > kPreciseRayLength) {
+        // Float fractions of a long ray are coarse: measure again from just before the hit.
+        float back = std::min(distance, 1.0f);
+        btVector3 nearFrom = ToBullet(origin + unit * (distance - back));
+        btVector3 nearTo = ToBullet(origin + unit * (distance + 1.0f));
+        MaskedRayCallback nearCallback(nearFrom, nearTo, layerMask, hitTriggers);
+        impl_->world.rayTest(nearFrom, nearTo, nearCallback);
+        if (nearCallback.hasHit()) {
+            distance = distance - back + nearCallback.m_closestHitFraction * (back + 1.0f);
+            callback.m_collisionObject = nearCallback.m_collisionObject;
+            callback.m_hitPointWorld = nearCallback.m_hitPointWorld;
+            callback.m_hitNormalWorld = nearCallback.m_hitNormalWorld;
+            callback.childIndex = nearCallback.childIndex;
+        }
+    }
     ColliderEntry* entry = impl_->Resolve(TagOf(callback.m_collisionObject), callback.childIndex);
     if (!entry)
         return false;
     hit.point = FromBullet(callback.m_hitPointWorld);
     hit.normal = FromBullet(callback.m_hitNormalWorld).normalized();
-    hit.distance = callback.m_closestHitFraction * length;
+    hit.distance = distance;
     hit.collider = entry->collider;
     return true;
 }
