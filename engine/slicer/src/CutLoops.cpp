@@ -12,20 +12,14 @@ namespace {
 using Edge = std::pair<int, int>;
 
 // Directed edges without a matching reverse edge, counted with multiplicity.
-std::vector<Edge> RimEdges(const std::vector<std::array<int, 3>>& triangles,
-                           const std::vector<bool>& onPlane) {
+std::vector<Edge> RimEdges(const std::vector<Edge>& planeEdges) {
     std::map<Edge, int> count;
-    for (const auto& t : triangles) {
-        for (int k = 0; k < 3; ++k) {
-            int a = t[static_cast<size_t>(k)], b = t[static_cast<size_t>((k + 1) % 3)];
-            if (a != b)
-                ++count[{a, b}];
-        }
+    for (const Edge& e : planeEdges) {
+        if (e.first != e.second)
+            ++count[e];
     }
     std::vector<Edge> rim;
     for (const auto& [edge, n] : count) {
-        if (!onPlane[static_cast<size_t>(edge.first)] || !onPlane[static_cast<size_t>(edge.second)])
-            continue;
         auto reverse = count.find({edge.second, edge.first});
         int unmatched = n - (reverse == count.end() ? 0 : reverse->second);
         for (int i = 0; i < unmatched; ++i)
@@ -36,12 +30,11 @@ std::vector<Edge> RimEdges(const std::vector<std::array<int, 3>>& triangles,
 
 }  // namespace
 
-std::vector<std::vector<int>> FindCutLoops(const std::vector<std::array<int, 3>>& triangles,
-                                           const std::vector<bool>& onPlane) {
+std::vector<std::vector<int>> FindCutLoops(const std::vector<std::pair<int, int>>& planeEdges) {
     // The cap runs against the rim, so follow every rim edge backwards.
     std::unordered_map<int, std::vector<int>> outgoing;
     std::vector<int> starts;
-    for (const Edge& e : RimEdges(triangles, onPlane)) {
+    for (const Edge& e : RimEdges(planeEdges)) {
         outgoing[e.second].push_back(e.first);
         starts.push_back(e.second);
     }

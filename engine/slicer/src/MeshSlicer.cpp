@@ -175,24 +175,27 @@ void PlaneAxes(Vector3 normal, Vector3& u, Vector3& v) {
     v = Vector3::Cross(normal, u);
 }
 
+// Only vertices on the plane can bound a cap, so only they are welded and only edges between
+// them are followed.
 void PieceBuilder::AddCap() {
     PositionWelder welder(setup_.tolerance);
-    std::vector<int> welded;
-    for (Vector3 p : piece_.vertices)
-        welded.push_back(welder.Weld(p));
-    std::vector<bool> onPlane(static_cast<size_t>(welder.count()), false);
+    std::vector<int> welded(piece_.vertices.size(), -1);
     for (size_t i = 0; i < welded.size(); ++i) {
         if (onPlane_[i])
-            onPlane[static_cast<size_t>(welded[i])] = true;
+            welded[i] = welder.Weld(piece_.vertices[i]);
     }
-    std::vector<std::array<int, 3>> triangles;
+    std::vector<std::pair<int, int>> planeEdges;
     for (const auto& indices : piece_.subMeshes) {
-        for (size_t i = 0; i + 2 < indices.size(); i += 3)
-            triangles.push_back({welded[static_cast<size_t>(indices[i])],
-                                 welded[static_cast<size_t>(indices[i + 1])],
-                                 welded[static_cast<size_t>(indices[i + 2])]});
+        for (size_t i = 0; i + 2 < indices.size(); i += 3) {
+            for (size_t k = 0; k < 3; ++k) {
+                int a = welded[static_cast<size_t>(indices[i + k])];
+                int b = welded[static_cast<size_t>(indices[i + (k + 1) % 3])];
+                if (a >= 0 && b >= 0)
+                    planeEdges.emplace_back(a, b);
+            }
+        }
     }
-    std::vector<std::vector<int>> loops = FindCutLoops(triangles, onPlane);
+    std::vector<std::vector<int>> loops = FindCutLoops(planeEdges);
     if (loops.empty())
         return;
 
