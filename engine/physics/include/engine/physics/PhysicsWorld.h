@@ -17,10 +17,9 @@ class Scene;
 // delivers trigger and collision events.
 class PhysicsWorld {
 public:
-    // The world of a scene, made on first use.
+    // The world of a scene, made on first use. It outlives the scene's objects (they leave it as
+    // they are destroyed), so a later scene at the same address finds it empty.
     static PhysicsWorld& For(Scene& scene);
-    // Drops the scene's world (scene unload). Bodies still in it are removed quietly.
-    static void Forget(Scene& scene);
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
