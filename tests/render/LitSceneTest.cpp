@@ -69,8 +69,10 @@ TEST_F(LitSceneTest, InactiveObjectsAndDisabledRenderersAreNotDrawn) {
     Camera* camera = AddCamera({0, 0, -5}, Vector3::zero());
     MeshRenderer* cube = AddMesh(CreateCubeMesh(), Vector3::zero(), Color::white());
     AddSun({30, 0, 0}, 0.0f);
+    PixelFrame first = Render();
+    // Pixel positions follow the screen size, which the first frame takes from the window.
     Vector3 centre = camera->WorldToScreenPoint(Vector3::zero());
-    EXPECT_NE(Render().at(centre), Color32(background));
+    EXPECT_NE(first.at(centre), Color32(background));
 
     cube->SetEnabled(false);
     EXPECT_EQ(Render().at(centre), Color32(background));

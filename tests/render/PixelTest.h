@@ -60,6 +60,8 @@ protected:
         engine::Scene::SetActive(&scene);
         context = SharedContext();
         context->SetSize({160, 120});
+        // As the platform does for a window: the screen knows its size before the first frame.
+        engine::Screen::SetPhysicalSize(160, 120);
         renderer = std::make_unique<engine::RenderSystem>(context);
     }
     void TearDown() override {

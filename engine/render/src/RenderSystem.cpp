@@ -101,6 +101,11 @@ struct RenderSystem::Backend {
         const RenderTargetInfo& info = targets.info();
         glBindFramebuffer(GL_FRAMEBUFFER, info.shadowFramebuffer);
         glViewport(0, 0, info.shadowMapSize, info.shadowMapSize);
+        // Without the depth test GL writes no depth at all; state is never assumed from an
+        // earlier frame (a fresh context starts with it off).
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);
         glClear(GL_DEPTH_BUFFER_BIT);
         if (!setup.shadows)
             return 0;
