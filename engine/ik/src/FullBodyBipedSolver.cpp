@@ -1,0 +1,102 @@
+#include "engine/ik/FullBodyBipedSolver.h"
+
+#include <utility>
+
+namespace engine {
+
+void FullBodyEffector::DescribeFields(RecordFields<FullBodyEffector>& f) {
+    f.Field("target", &FullBodyEffector::target)
+        .Field("position", &FullBodyEffector::position)
+        .Field("rotation", &FullBodyEffector::rotation)
+        .Field("positionWeight", &FullBodyEffector::positionWeight)
+        .Field("rotationWeight", &FullBodyEffector::rotationWeight)
+        .Field("maintainRelativePositionWeight", &FullBodyEffector::maintainRelativePositionWeight);
+}
+
+void FullBodyChain::DescribeFields(RecordFields<FullBodyChain>& f) {
+    f.Field("pull", &FullBodyChain::pull).Field("bendHint", &FullBodyChain::bendHint);
+}
+
+void FullBodyBipedSolver::DescribeFields(RecordFields<FullBodyBipedSolver>& f) {
+    f.Field("iterations", &FullBodyBipedSolver::iterations)
+        .Field("body", &FullBodyBipedSolver::body_)
+        .Field("leftHand", &FullBodyBipedSolver::leftHand_)
+        .Field("rightHand", &FullBodyBipedSolver::rightHand_)
+        .Field("leftShoulder", &FullBodyBipedSolver::leftShoulder_)
+        .Field("rightShoulder", &FullBodyBipedSolver::rightShoulder_)
+        .Field("leftFoot", &FullBodyBipedSolver::leftFoot_)
+        .Field("rightFoot", &FullBodyBipedSolver::rightFoot_)
+        .Field("leftThigh", &FullBodyBipedSolver::leftThigh_)
+        .Field("rightThigh", &FullBodyBipedSolver::rightThigh_)
+        .Field("leftArm", &FullBodyBipedSolver::leftArm_)
+        .Field("rightArm", &FullBodyBipedSolver::rightArm_)
+        .Field("leftLeg", &FullBodyBipedSolver::leftLeg_)
+        .Field("rightLeg", &FullBodyBipedSolver::rightLeg_);
+}
+
+FullBodyEffector& FullBodyBipedSolver::effector(BipedEffector which) {
+    return const_cast<FullBodyEffector&>(std::as_const(*this).effector(which));
+}
+
+const FullBodyEffector& FullBodyBipedSolver::effector(BipedEffector which) const {
+    switch (which) {
+        case BipedEffector::Body:
+            return body_;
+        case BipedEffector::LeftHand:
+            return leftHand_;
+        case BipedEffector::RightHand:
+            return rightHand_;
+        case BipedEffector::LeftShoulder:
+            return leftShoulder_;
+        case BipedEffector::RightShoulder:
+            return rightShoulder_;
+        case BipedEffector::LeftFoot:
+            return leftFoot_;
+        case BipedEffector::RightFoot:
+            return rightFoot_;
+        case BipedEffector::LeftThigh:
+            return leftThigh_;
+        case BipedEffector::RightThigh:
+            break;
+    }
+    return rightThigh_;
+}
+
+FullBodyChain& FullBodyBipedSolver::chain(BipedLimb which) {
+    return const_cast<FullBodyChain&>(std::as_const(*this).chain(which));
+}
+
+const FullBodyChain& FullBodyBipedSolver::chain(BipedLimb which) const {
+    switch (which) {
+        case BipedLimb::LeftArm:
+            return leftArm_;
+        case BipedLimb::RightArm:
+            return rightArm_;
+        case BipedLimb::LeftLeg:
+            return leftLeg_;
+        case BipedLimb::RightLeg:
+            break;
+    }
+    return rightLeg_;
+}
+
+void FullBodyBipedSolver::FillJobSettings(BipedIkSolver& settings) const {
+    for (int i = 0; i < kBipedEffectorCount; ++i) {
+        const FullBodyEffector& from = effector(static_cast<BipedEffector>(i));
+        IkEffector& to = settings.effectors[i];
+        const Transform* target = from.target.get();
+        to.position = target ? target->position() : from.position;
+        to.rotation = target ? target->rotation() : from.rotation;
+        to.positionWeight = from.positionWeight;
+        to.rotationWeight = from.rotationWeight;
+        to.maintainRelativePositionWeight = from.maintainRelativePositionWeight;
+    }
+    for (int i = 0; i < kBipedLimbCount; ++i) {
+        const FullBodyChain& from = chain(static_cast<BipedLimb>(i));
+        settings.chains[i] = IkChain{from.pull, from.bendHint};
+    }
+    settings.iterations = iterations;
+    settings.enabled = true;
+}
+
+}  // namespace engine
