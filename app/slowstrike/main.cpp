@@ -3,11 +3,14 @@
 #include <filesystem>
 #include <thread>
 
+#include "EngineSetup.h"
 #include "Options.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
+#include "engine/render/GraphicsContext.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "frame/GameTypes.h"
@@ -31,12 +34,26 @@ void LoadMainScene() {
     engine::Instantiate(scene->root(), nullptr);
 }
 
+// Headless runs draw into an offscreen context of the phone's portrait size.
+std::shared_ptr<engine::GraphicsContext> MakeContext(const Options& options) {
+    engine::PixelSize size{540, 960};
+    engine::Screen::SetPhysicalSize(size.width, size.height);
+    try {
+        return std::make_shared<engine::OffscreenContext>(size);
+    } catch (const std::exception& error) {
+        // Without a renderer the game still plays; only a screenshot needs one.
+        if (!options.screenshot.empty()) throw;
+        engine::Log::Warning(std::string("[main] running without rendering: ") + error.what());
+        return nullptr;
+    }
+}
+
 int Run(const Options& options) {
     Configure(options);
     engine::Scene scene("Main");
     engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
-    loop.AddSystem(engine::FrameLoop::Phase::Input, "resources", [] { engine::Resources::Pump(); });
+    EngineSetup engineSetup = SetUpEngine(loop, MakeContext(options));
     LoadMainScene();
 
     using Clock = std::chrono::steady_clock;
@@ -51,6 +68,11 @@ int Run(const Options& options) {
         auto now = Clock::now();
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
+    }
+    if (!options.screenshot.empty()) {
+        if (!engine::SaveScreenshot(options.screenshot))
+            throw std::runtime_error("could not write the screenshot " + options.screenshot);
+        engine::Log::Info("[main] screenshot " + options.screenshot);
     }
     scene.Clear();
     return 0;

@@ -1,7 +1,12 @@
 #include "frame/GameTypes.h"
 
 #include "engine/assets/Resources.h"
+#include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioResources.h"
+#include "engine/camera/Cameras.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/timeline/TimelineSystem.h"
 #include "frame/GameManager.h"
 #include "frame/LevelList.h"
 #include "frame/LevelManager.h"
@@ -9,6 +14,7 @@
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "replay/CameraManager.h"
+#include "replay/PathDollyCart.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
@@ -18,12 +24,20 @@ void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
     if (registry.Find("MainManager")) return;
     engine::RegisterAssetLoaders();
+    // The engine types that the game's content uses.
     engine::RegisterAudioTypes();
+    engine::RegisterPhysicsTypes();
+    engine::RegisterRenderTypes();
+    engine::RegisterRenderLoaders();
+    engine::RegisterAnimationTypes();
+    engine::RegisterTimelineTypes();
+    engine::RegisterCameraTypes();
     registry.Register<LevelList>("LevelList");
     registry.Register<MainManager, Behaviour>("MainManager");
     registry.Register<GameManager, Behaviour>("GameManager");
     registry.Register<LevelManager, Behaviour>("LevelManager");
     registry.Register<CameraManager, Behaviour>("CameraManager");
+    RegisterReplayCameraTypes();
     registry.Register<EffectManager, Behaviour>("EffectManager");
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
