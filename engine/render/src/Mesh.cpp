@@ -9,10 +9,37 @@ void Mesh::SetVertices(std::vector<Vector3> vertices) {
     vertices_ = std::move(vertices);
     for (int index : triangles_)
         if (index >= vertexCount()) {
-            triangles_.clear();
+            DropTriangles();
             break;
         }
     Changed();
+}
+
+void Mesh::DropTriangles() {
+    triangles_.clear();
+    for (SubMeshRange& range : subMeshes_)
+        range = SubMeshRange{};
+}
+
+void Mesh::CheckSubMesh(int subMesh) const {
+    if (subMesh < 0 || subMesh >= subMeshCount())
+        throw std::out_of_range("Mesh \"" + GetName() + "\": sub-mesh " + std::to_string(subMesh) +
+                                " does not exist (the mesh has " + std::to_string(subMeshCount()) + ")");
+}
+
+void Mesh::SetSubMeshCount(int count) {
+    if (count < 1)
+        throw std::invalid_argument("Mesh \"" + GetName() + "\": sub-mesh count " + std::to_string(count) +
+                                    " is below 1");
+    if (count < subMeshCount())
+        triangles_.resize(static_cast<size_t>(subMeshes_[static_cast<size_t>(count)].firstIndex));
+    subMeshes_.resize(static_cast<size_t>(count), SubMeshRange{static_cast<int>(triangles_.size()), 0});
+    Changed();
+}
+
+SubMeshRange Mesh::subMesh(int subMesh) const {
+    CheckSubMesh(subMesh);
+    return subMeshes_[static_cast<size_t>(subMesh)];
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
@@ -34,8 +61,7 @@ void Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
     std::string where = "Mesh \"" + GetName() + "\"";
-    if (subMesh != 0)
-        throw std::out_of_range(where + ": only sub-mesh 0 exists, got " + std::to_string(subMesh));
+    CheckSubMesh(subMesh);
     if (triangles.size() % 3 != 0)
         throw std::invalid_argument(where + ": triangle index count " + std::to_string(triangles.size()) +
                                     " is not a multiple of 3");
@@ -44,16 +70,28 @@ void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateB
             throw std::invalid_argument(where + ": triangle index [" + std::to_string(i) +
                                         "] = " + std::to_string(triangles[i]) + " is outside the " +
                                         std::to_string(vertexCount()) + " vertices");
-    triangles_ = std::move(triangles);
+    ReplaceSubMeshTriangles(subMesh, triangles);
     if (calculateBounds)
         RecalculateBounds();
     Changed();
 }
 
+void Mesh::ReplaceSubMeshTriangles(int subMesh, const std::vector<int>& triangles) {
+    SubMeshRange& range = subMeshes_[static_cast<size_t>(subMesh)];
+    auto first = triangles_.begin() + range.firstIndex;
+    triangles_.erase(first, first + range.indexCount);
+    triangles_.insert(triangles_.begin() + range.firstIndex, triangles.begin(), triangles.end());
+    int shift = static_cast<int>(triangles.size()) - range.indexCount;
+    range.indexCount = static_cast<int>(triangles.size());
+    for (size_t later = static_cast<size_t>(subMesh) + 1; later < subMeshes_.size(); ++later)
+        subMeshes_[later].firstIndex += shift;
+}
+
 std::vector<int> Mesh::GetTriangles(int subMesh) const {
-    if (subMesh != 0)
-        throw std::out_of_range("Mesh \"" + GetName() + "\": only sub-mesh 0 exists");
-    return triangles_;
+    CheckSubMesh(subMesh);
+    const SubMeshRange& range = subMeshes_[static_cast<size_t>(subMesh)];
+    auto first = triangles_.begin() + range.firstIndex;
+    return std::vector<int>(first, first + range.indexCount);
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
@@ -102,6 +140,7 @@ void Mesh::Clear() {
     uv_.clear();
     colors_.clear();
     triangles_.clear();
+    subMeshes_.assign(1, SubMeshRange{});
     boneWeights_.clear();
     bounds_ = Bounds();
     Changed();
@@ -115,6 +154,7 @@ std::shared_ptr<Mesh> Mesh::Clone() const {
     copy->uv_ = uv_;
     copy->colors_ = colors_;
     copy->triangles_ = triangles_;
+    copy->subMeshes_ = subMeshes_;
     copy->boneWeights_ = boneWeights_;
     copy->bindposes_ = bindposes_;
     copy->bounds_ = bounds_;

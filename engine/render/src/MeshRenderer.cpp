@@ -32,18 +32,25 @@ void MeshRenderer::CollectDraws(DrawList& list, const ViewInfo&) {
     if (!filter || !filter->sharedMesh() || filter->sharedMesh()->triangles().empty())
         return;
     const Mesh* mesh = filter->sharedMesh().get();
-    DrawItem item;
-    item.mesh = mesh;
-    item.indexCount = static_cast<std::uint32_t>(mesh->triangles().size());
-    item.model = transform()->localToWorldMatrix();
-    item.material = &drawMaterial(ShaderKind::Lit);
-    item.castShadows = castShadows;
-    item.receiveShadows = receiveShadows;
-    item.transparent = item.material->transparent;
-    item.lit = item.material->shader == ShaderKind::Lit;
-    list.items.push_back(item);
+    Matrix4x4 model = transform()->localToWorldMatrix();
+    for (int slot = 0; slot < mesh->subMeshCount(); ++slot) {
+        SubMeshRange range = mesh->subMesh(slot);
+        if (range.indexCount == 0)
+            continue;
+        DrawItem item;
+        item.mesh = mesh;
+        item.firstIndex = static_cast<std::uint32_t>(range.firstIndex);
+        item.indexCount = static_cast<std::uint32_t>(range.indexCount);
+        item.model = model;
+        item.material = &drawMaterial(ShaderKind::Lit, slot);
+        item.castShadows = castShadows;
+        item.receiveShadows = receiveShadows;
+        item.transparent = item.material->transparent;
+        item.lit = item.material->shader == ShaderKind::Lit;
+        list.items.push_back(item);
+    }
     if (castShadows)
-        list.AddCasterBounds(TransformBounds(mesh->bounds(), item.model));
+        list.AddCasterBounds(TransformBounds(mesh->bounds(), model));
 }
 
 }  // namespace engine

@@ -86,15 +86,11 @@ struct RenderSystem::Backend {
     }
 
     void Draw(const DrawItem& item) {
-        if (item.mesh) {
-            glBindVertexArray(cache.Geometry(*item.mesh).vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT, nullptr);
-        } else {
-            glBindVertexArray(stream.vao);
-            glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
-                           reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.firstIndex) *
-                                                   sizeof(std::uint32_t)));
-        }
+        // A stored mesh's sub-meshes are ranges of its one index buffer, like streamed pieces.
+        glBindVertexArray(item.mesh ? cache.Geometry(*item.mesh).vao : stream.vao);
+        glDrawElements(
+            GL_TRIANGLES, static_cast<GLsizei>(item.indexCount), GL_UNSIGNED_INT,
+            reinterpret_cast<void*>(static_cast<std::uintptr_t>(item.firstIndex) * sizeof(std::uint32_t)));
     }
 
     int ShadowPass(const DrawList& list, const FrameSetup& setup) {

@@ -17,8 +17,9 @@ struct RenderVertex {
     Color color = Color::white();
 };
 
-// One draw of the frame: either a stored mesh placed by `model`, or a range of the frame's
-// streamed geometry already in world space (skinned meshes, trails, lines, particles).
+// One draw of the frame: either a range of a stored mesh's indices (one sub-mesh) placed by
+// `model`, or a range of the frame's streamed geometry already in world space (skinned meshes,
+// trails, lines, particles).
 struct DrawItem {
     const Mesh* mesh = nullptr;
     std::uint32_t firstIndex = 0;
