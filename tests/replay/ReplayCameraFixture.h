@@ -22,7 +22,9 @@ protected:
         RegisterGameTypes();
         RegisterReplayCameraTypes();
         engine::RegisterCameraTypes();
-        dataDir = std::filesystem::temp_directory_path() / "slowstrike-replay-camera-tests";
+        // A folder per test: CTest runs the tests of this suite side by side.
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("slowstrike-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);
         engine::RegisterCameras(loop);
