@@ -1,7 +1,11 @@
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 #include "PhysicsFixture.h"
+#include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
@@ -144,5 +148,37 @@ TEST_F(ContentTest, InstantiateCopiesPhysicsComponents) {
     Steps(2);
     EXPECT_EQ(PhysicsWorld::For(scene).jointCount(), 1);
 }
+
+}  // namespace
+
+namespace {
+
+struct BadPrefab {
+    const char* components;
+    const char* mentions;
+};
+
+class BadPhysicsPrefab : public ::testing::TestWithParam<BadPrefab> {};
+
+// A level file with impossible physics settings is refused when it is loaded, naming the place.
+TEST_P(BadPhysicsPrefab, IsRefusedAtLoadNamingFileObjectAndComponent) {
+    RegisterPhysicsTypes();
+    std::string text = std::string(R"({"name": "Level", "children": [{"name": "Enemy", "children": [{"name": "Arm",
+        "components": )") + GetParam().components + "}]}]}";
+    try {
+        LoadPrefabText(text, "Levels/Bad/Level.prefab.json");
+        FAIL() << "no error";
+    } catch (const ContentError& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("Levels/Bad/Level.prefab.json: object \"Enemy/Arm\""));
+        EXPECT_THAT(error.what(), ::testing::HasSubstr(GetParam().mentions));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadPhysicsPrefab,
+    ::testing::Values(BadPrefab{R"([{"type": "BoxCollider", "fields": {"size": [1, -1, 1]}}])",
+                                "field \"BoxCollider\": size (1, -1, 1) must not be negative"},
+                      BadPrefab{R"([{"type": "Rigidbody"}, {"type": "CharacterJoint"}])",
+                                "field \"CharacterJoint\": connectedBody is not set"}));
 
 }  // namespace

@@ -24,6 +24,7 @@ public:
         prefab_.SetRoot(root);
         for (auto& fixup : context_.deferred) fixup();
         context_.deferred.clear();
+        CheckContent(root);
     }
 
 private:
@@ -140,6 +141,20 @@ private:
                 field->read(*component, value, context_);
             }
         }
+    }
+
+    // Settings that parse but cannot work (a negative size, a joint without a body) are refused here,
+    // while the file and object can still be named.
+    void CheckContent(GameObject* object) {
+        for (auto& component : object->components()) {
+            std::string problem = component->ContentProblem();
+            if (problem.empty()) continue;
+            const TypeInfo* info = TypeRegistry::instance().FindFor(*component);
+            Enter(object->transform()->PathFrom(prefab_.root()->transform()), info ? info->name : "");
+            context_.Fail(problem);
+        }
+        Transform* t = object->transform();
+        for (int i = 0; i < t->childCount(); ++i) CheckContent(t->GetChild(i)->gameObject());
     }
 
     Object* Resolve(const std::string& path, const std::string& type) const {

@@ -27,6 +27,15 @@ void CameraPath::Awake() {
     }
 }
 
+std::string CameraPath::ContentProblem() const {
+    try {
+        Validate();
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+    return {};
+}
+
 void CameraPath::Validate() const {
     auto [field, what] = Problem();
     if (field.empty() && m_Resolution >= 1)

@@ -48,6 +48,7 @@ public:
 
     // Throws ContentError naming the object and field when the path cannot be evaluated.
     void Validate() const;
+    std::string ContentProblem() const override;
 
 protected:
     // In local space, at a standardised position in path units.

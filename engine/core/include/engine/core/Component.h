@@ -29,6 +29,10 @@ public:
     // Enabled, on an object active in the hierarchy of a running scene, and awake.
     bool isActiveAndEnabled() const { return enableCalled_; }
 
+    // What is wrong with this component's settings as loaded ("size (1, -1, 1) must not be
+    // negative"), or empty. Content loaders refuse a file whose components report a problem.
+    virtual std::string ContentProblem() const { return {}; }
+
     template <typename T>
     T* GetComponent() const;
     template <typename T>

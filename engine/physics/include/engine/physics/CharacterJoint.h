@@ -56,6 +56,7 @@ public:
 
     // An empty string when the settings make sense; otherwise what is wrong, naming the field.
     std::string Validate() const;
+    std::string ContentProblem() const override { return Validate(); }
 
 protected:
     void OnEnable() override;

@@ -24,6 +24,7 @@ public:
     virtual ColliderShape shape() const = 0;
     // An empty string when the settings make sense; otherwise what is wrong, naming the field.
     virtual std::string Validate() const = 0;
+    std::string ContentProblem() const override { return Validate(); }
 
     // World axis-aligned box around the collider; empty while the collider is disabled.
     Bounds bounds() const;
