@@ -13,6 +13,8 @@
 #include "frame/MainManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "player/IkAnimation.h"
+#include "player/IkAnimationTarget.h"
 #include "replay/CameraManager.h"
 #include "replay/PathDollyCart.h"
 #include "services/sound/SoundManager.h"
@@ -42,6 +44,8 @@ void RegisterGameTypes() {
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
     registry.Register<Level, Behaviour>("Level");
+    registry.Register<IkAnimation, Behaviour>("IkAnimation");
+    registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
 }
