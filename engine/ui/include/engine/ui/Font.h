@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "engine/assets/Asset.h"
+#include "engine/render/Texture2D.h"
+#include "engine/ui/Rect.h"
+
+namespace engine {
+
+// A font file that is missing or cannot be read.
+class FontError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A glyph rendered into the atlas: where it sits relative to the pen on the baseline (pixels,
+// y up) and where its pixels are in the atlas (texture coordinates).
+struct Glyph {
+    Rect box;
+    Rect uv;
+    float advance = 0.0f;
+    bool visible = false;
+};
+
+// A TrueType font rasterised on demand into one shared atlas texture (white, coverage in
+// alpha). The default font has Latin letters, digits, kana and Hanzi.
+class Font : public Asset {
+public:
+    static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+    // Throws FontError naming the file when it is missing or not a font.
+    static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file);
+    // The default font, loaded once.
+    static std::shared_ptr<Font> Default();
+
+    ~Font() override;
+
+    // The glyph for a code point at a pixel size; renders it into the atlas on first use.
+    const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
+    float Ascent(int pixelSize) const;
+    float LineHeight(int pixelSize) const;
+    const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+
+private:
+    struct Impl;
+    Font();
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Texture2D> atlas_;
+};
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#include "engine/ui/Font.h"
+
+#include <stb_truetype.h>
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <vector>
+
+#include "engine/runtime/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kAtlasSize = 1024;
+constexpr int kPadding = 1;
+
+std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        std::string hint =
+            file == Font::kDefaultFontFile ? " (install the Debian package fonts-wqy-microhei)" : "";
+        throw FontError("font file " + file.string() + " not found" + hint);
+    }
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+struct Font::Impl {
+    std::vector<unsigned char> data;
+    stbtt_fontinfo info{};
+    int ascent = 0, descent = 0, lineGap = 0;
+    std::map<std::pair<char32_t, int>, Glyph> glyphs;
+    // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.
+    int penX = kPadding, penY = kPadding, rowHeight = 0;
+    bool fullReported = false;
+
+    float Scale(int pixelSize) const {
+        return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
+    }
+
+    bool Reserve(int width, int height, int& x, int& y) {
+        if (penX + width + kPadding > kAtlasSize) {
+            penX = kPadding;
+            penY += rowHeight + kPadding;
+            rowHeight = 0;
+        }
+        if (width + 2 * kPadding > kAtlasSize || penY + height + kPadding > kAtlasSize)
+            return false;
+        x = penX;
+        y = penY;
+        penX += width + kPadding;
+        rowHeight = std::max(rowHeight, height);
+        return true;
+    }
+};
+
+Font::Font() : impl_(std::make_unique<Impl>()) {
+    atlas_ = std::make_shared<Texture2D>(kAtlasSize, kAtlasSize, Color32(255, 255, 255, 0));
+    atlas_->wrapMode = TextureWrapMode::Clamp;
+    atlas_->SetPath("FontAtlas");
+}
+
+Font::~Font() = default;
+
+std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
+    std::shared_ptr<Font> font(new Font());
+    Impl& impl = *font->impl_;
+    impl.data = ReadFontFile(file);
+    int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset))
+        throw FontError("font file " + file.string() + " is not a TrueType font");
+    stbtt_GetFontVMetrics(&impl.info, &impl.ascent, &impl.descent, &impl.lineGap);
+    font->SetPath(file.string());
+    return font;
+}
+
+std::shared_ptr<Font> Font::Default() {
+    static std::shared_ptr<Font> font = LoadFile(kDefaultFontFile);
+    return font;
+}
+
+float Font::Ascent(int pixelSize) const {
+    return static_cast<float>(impl_->ascent) * impl_->Scale(pixelSize);
+}
+
+float Font::LineHeight(int pixelSize) const {
+    return static_cast<float>(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(pixelSize);
+}
+
+const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
+    Impl& impl = *impl_;
+    auto key = std::make_pair(codePoint, pixelSize);
+    if (auto found = impl.glyphs.find(key); found != impl.glyphs.end())
+        return found->second;
+    Glyph& glyph = impl.glyphs[key];
+    float scale = impl.Scale(pixelSize);
+    int index = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(codePoint));
+    int advance = 0, bearing = 0;
+    stbtt_GetGlyphHMetrics(&impl.info, index, &advance, &bearing);
+    glyph.advance = static_cast<float>(advance) * scale;
+    int x0, y0, x1, y1;
+    stbtt_GetGlyphBitmapBox(&impl.info, index, scale, scale, &x0, &y0, &x1, &y1);
+    int width = x1 - x0, height = y1 - y0;
+    int atX, atY;
+    if (width <= 0 || height <= 0)
+        return glyph;
+    if (!impl.Reserve(width, height, atX, atY)) {
+        if (!impl.fullReported)
+            Log::Warning("Font " + path() + ": glyph atlas is full; further glyphs are not drawn");
+        impl.fullReported = true;
+        return glyph;
+    }
+    std::vector<unsigned char> coverage(static_cast<size_t>(width) * static_cast<size_t>(height));
+    stbtt_MakeGlyphBitmap(&impl.info, coverage.data(), width, height, width, scale, scale, index);
+    // The atlas stores rows bottom-up; stb renders them top-down.
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column) {
+            unsigned char alpha = coverage[static_cast<size_t>(row) * width + column];
+            atlas_->SetPixel(atX + column, atY + (height - 1 - row), Color32(255, 255, 255, alpha));
+        }
+    atlas_->Apply();
+    // stb's box is y-down from the baseline; ours is y-up.
+    glyph.box = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(width),
+                 static_cast<float>(height)};
+    float size = static_cast<float>(kAtlasSize);
+    glyph.uv = {atX / size, atY / size, width / size, height / size};
+    glyph.visible = true;
+    return glyph;
+}
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include <gtest/gtest.h>
+
+#include "engine/ui/Font.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string bytes;
+    std::u32string expected;
+};
+
+class Utf8Test : public ::testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Test, Decodes) {
+    EXPECT_EQ(DecodeUtf8(GetParam().bytes), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, Utf8Test,
+                         ::testing::Values(Utf8Case{"Ascii", "Lv 12", U"Lv 12"},
+                                           Utf8Case{"Hanzi", "关卡12", U"关卡12"},
+                                           Utf8Case{"Kana", "ユーザー削除", U"ユーザー削除"},
+                                           Utf8Case{"FourBytes", "\xF0\x9F\x98\x80", U"\U0001F600"},
+                                           Utf8Case{"LoneContinuation",
+                                                    "a\x80"
+                                                    "b",
+                                                    U"a\uFFFDb"},
+                                           Utf8Case{"TruncatedAtEnd", "a\xE5\x85", U"a\uFFFD\uFFFD"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FontTest, MissingFileIsAnErrorNamingIt) {
+    try {
+        Font::LoadFile("/nonexistent/fonts/none.ttf");
+        FAIL() << "expected FontError";
+    } catch (const FontError& error) {
+        EXPECT_NE(std::string(error.what()).find("/nonexistent/fonts/none.ttf"), std::string::npos);
+    }
+}
+
+TEST(FontTest, NotAFontIsAnError) {
+    EXPECT_THROW(Font::LoadFile(SLOWSTRIKE_SOURCE_DIR "/CMakeLists.txt"), FontError);
+}
+
+TEST(FontTest, DefaultFontHasLatinDigitsKanaAndHanzi) {
+    auto font = Font::Default();
+    for (char32_t c : std::u32string(U"A9ユ削关"))
+        EXPECT_TRUE(font->GetGlyph(c, 24).visible) << static_cast<unsigned>(c);
+    EXPECT_FALSE(font->GetGlyph(U' ', 24).visible);
+    EXPECT_GT(font->GetGlyph(U' ', 24).advance, 0.0f);
+}
+
+}  // namespace
