@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
+#include "IkCharacter.h"
 #include "TestHumanoid.h"
+#include "engine/core/Scene.h"
 
 namespace engine::test {
 namespace {
@@ -49,6 +51,34 @@ void BM_BipedIkPassThrough(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_BipedIkPassThrough)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The component's whole frame on a character of game objects: reading the bones, the solve with the four
+// limb targets at weight 1, and writing the bones back. Solved again and again from its own result, which
+// costs the same as from a fresh animated pose.
+void BM_FullBodyBipedIkComponentFourLimbs(benchmark::State& state) {
+    Scene scene("ik bench");
+    IkCharacter character = MakeIkCharacter(scene);
+    FullBodyBipedIk& ik = *character.ik;
+    ik.leftArmChain().pull = 0.5f;
+    ik.rightArmChain().pull = 0.5f;
+    auto drive = [](FullBodyEffector& effector, Vector3 target) {
+        effector.target->SetPosition(target);
+        effector.positionWeight = 1.0f;
+        effector.maintainRelativePositionWeight = 1.0f;
+    };
+    drive(ik.leftHandEffector(), {-1.3f, 1.7f, 0.6f});
+    drive(ik.rightHandEffector(), {0.45f, 1.2f, 0.25f});
+    drive(ik.leftFootEffector(), ik.leftFootEffector().target->position());
+    drive(ik.rightFootEffector(), ik.rightFootEffector().target->position() + Vector3(0.0f, 0.1f, 0.1f));
+    for (auto _ : state) {
+        ik.Solve();
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FullBodyBipedIkComponentFourLimbs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 }  // namespace engine::test

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.h"
 #include "engine/core/Instantiate.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
 
 namespace engine::test {
 namespace {
@@ -16,6 +17,24 @@ using B = HumanBodyBones;
 using ::testing::HasSubstr;
 
 constexpr float kMillimetre = 1e-3f;
+
+// A running scene with animation and IK in its frame loop.
+class IkSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Time::Reset();
+        RegisterAnimationTypes();
+        RegisterIkTypes();
+        Scene::SetActive(&scene);
+        RegisterAnimation(loop);
+        RegisterIk(loop);
+    }
+    void TearDown() override { Scene::SetActive(nullptr); }
+    void Frame() { loop.RunFrame(1.0f / 60.0f); }
+
+    Scene scene{"ik test"};
+    FrameLoop loop{scene};
+};
 
 // Where the hand is when the late update runs.
 class LateProbe : public Behaviour {

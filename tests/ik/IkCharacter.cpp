@@ -2,8 +2,6 @@
 
 #include <functional>
 
-#include "engine/runtime/Time.h"
-
 namespace engine::test {
 namespace {
 
@@ -135,19 +133,6 @@ std::vector<float> LocalPose(const IkCharacter& character) {
     };
     visit(character.animator->transform());
     return values;
-}
-
-void IkSceneTest::SetUp() {
-    Time::Reset();
-    RegisterAnimationTypes();
-    RegisterIkTypes();
-    Scene::SetActive(&scene);
-    RegisterAnimation(loop);
-    RegisterIk(loop);
-}
-
-void IkSceneTest::TearDown() {
-    Scene::SetActive(nullptr);
 }
 
 }  // namespace engine::test

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -35,16 +33,5 @@ HumanBodyBones TargetBone(BipedEffector effector);
 // Local placement of every transform under the model, in hierarchy order: two equal snapshots are the
 // same pose to the bit.
 std::vector<float> LocalPose(const IkCharacter& character);
-
-// A running scene with animation and IK in its frame loop.
-class IkSceneTest : public ::testing::Test {
-protected:
-    void SetUp() override;
-    void TearDown() override;
-    void Frame() { loop.RunFrame(1.0f / 60.0f); }
-
-    Scene scene{"ik test"};
-    FrameLoop loop{scene};
-};
 
 }  // namespace engine::test
