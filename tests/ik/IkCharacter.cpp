@@ -7,7 +7,7 @@ namespace {
 
 using B = HumanBodyBones;
 
-struct BoneSpec {
+struct BoneEntry {
     const char* name;
     B bone;
     BipedJoint joint;
@@ -15,7 +15,7 @@ struct BoneSpec {
 };
 
 // Joints in solver order with the humanoid bone each maps to and its parent bone.
-const BoneSpec kBones[] = {
+const BoneEntry kBones[] = {
     {"Hips", B::Hips, BipedJoint::Pelvis, B::LastBone},
     {"Spine", B::Spine, BipedJoint::Spine, B::Hips},
     {"Chest", B::Chest, BipedJoint::Chest, B::Spine},
@@ -59,9 +59,9 @@ struct Builder {
 
     void Build(Transform* model) {
         const JointPose& chest = At(pose, BipedJoint::Chest);
-        for (const BoneSpec& spec : kBones) {
-            const JointPose& joint = At(pose, spec.joint);
-            bool leftArm = spec.bone == B::LeftUpperArm, rightArm = spec.bone == B::RightUpperArm;
+        for (const BoneEntry& entry : kBones) {
+            const JointPose& joint = At(pose, entry.joint);
+            bool leftArm = entry.bone == B::LeftUpperArm, rightArm = entry.bone == B::RightUpperArm;
             if (leftArm || rightArm) {
                 // The clavicle sits half way out to the shoulder joint; the solver never sees it.
                 Add(leftArm ? B::LeftShoulder : B::RightShoulder, B::Chest,
@@ -69,7 +69,7 @@ struct Builder {
                     Vector3::Lerp(chest.position, joint.position, 0.5f),
                     chest.rotation * Quaternion::Euler(0, 0, leftArm ? 10.0f : -10.0f), model);
             }
-            Add(spec.bone, spec.parent, spec.name, joint.position, joint.rotation, model);
+            Add(entry.bone, entry.parent, entry.name, joint.position, joint.rotation, model);
         }
         for (bool left : {true, false}) {
             const JointPose& foot = At(pose, left ? BipedJoint::LeftFoot : BipedJoint::RightFoot);
