@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libfmt-dev libstb-dev libepoxy-dev
   libegl-dev libgl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei xvfb xauth
 )
 
 missing=()

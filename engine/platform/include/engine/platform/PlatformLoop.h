@@ -1,0 +1,52 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/InputScript.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+struct PlatformOptions {
+    // Headless: no window, an offscreen EGL context of the window's size; input only from the script.
+    bool headless = false;
+    WindowOptions window;
+    // An input script file (see InputScript); empty for none.
+    std::string inputScript;
+};
+
+// Everything between the frame loop and the machine: the window (or the offscreen context),
+// the renderer registered in the loop's render phase (render, then present), the UI registered
+// in its input phase and as the renderer's overlay, and per frame the input pump.
+//   PlatformLoop platform(loop, options);
+//   while (platform.PumpEvents()) loop.RunFrame(dt);
+class PlatformLoop {
+public:
+    PlatformLoop(FrameLoop& loop, const PlatformOptions& options);
+    ~PlatformLoop();
+
+    // Reads this frame's input (window events, then the script's events for this frame) into
+    // Input and the event system. Returns false once the window was asked to close.
+    bool PumpEvents();
+    bool quitRequested() const;
+
+    RenderSystem& renderer() { return *renderer_; }
+    UiSystem& ui() { return *ui_; }
+    // None when headless.
+    Window* window() { return window_.get(); }
+    InputScript* script() { return script_ ? &*script_ : nullptr; }
+
+private:
+    FrameLoop& loop_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<RenderSystem> renderer_;
+    std::unique_ptr<UiSystem> ui_;
+    std::optional<InputScript> script_;
+};
+
+}  // namespace engine

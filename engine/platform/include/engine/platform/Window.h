@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/render/GraphicsContext.h"
+
+struct SDL_Window;
+
+namespace engine {
+
+struct WindowOptions {
+    std::string title = "Slowstrike";
+    // A phone held upright.
+    int width = 540;
+    int height = 960;
+    bool resizable = true;
+};
+
+// An SDL window with an OpenGL 3.3 core context. Its events (mouse, touch, keys, resizing and
+// the close button) go to Input and the screen. Throws RenderError when no window or context
+// can be made. Without an X server SDL falls back to its offscreen driver.
+class Window {
+public:
+    explicit Window(const WindowOptions& options = {});
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // The context for the renderer (a WindowContext over this window).
+    std::shared_ptr<GraphicsContext> context() const { return context_; }
+    PixelSize drawableSize() const;
+    // Handles every pending event; positions reach Input in screen pixels.
+    void PumpEvents();
+    bool quitRequested() const { return quitRequested_; }
+    void RequestQuit() { quitRequested_ = true; }
+    // SDL's video driver in use ("x11", "wayland", "offscreen", ...).
+    std::string videoDriver() const;
+    SDL_Window* handle() const { return window_; }
+
+private:
+    struct EventPump;
+    SDL_Window* window_ = nullptr;
+    void* glContext_ = nullptr;
+    std::shared_ptr<GraphicsContext> context_;
+    std::unique_ptr<EventPump> pump_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace engine

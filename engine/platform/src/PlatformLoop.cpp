@@ -1,0 +1,45 @@
+#include "engine/platform/PlatformLoop.h"
+
+#include "engine/platform/Input.h"
+#include "engine/render/Screen.h"
+
+namespace engine {
+
+PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : loop_(loop) {
+    std::shared_ptr<GraphicsContext> context;
+    if (options.headless) {
+        context = std::make_shared<OffscreenContext>(PixelSize{options.window.width, options.window.height});
+        Screen::SetPhysicalSize(options.window.width, options.window.height);
+    } else {
+        window_ = std::make_unique<Window>(options.window);
+        context = window_->context();
+    }
+    if (!options.inputScript.empty())
+        script_ = InputScript::Load(options.inputScript);
+    renderer_ = std::make_unique<RenderSystem>(context);
+    RegisterRender(loop_, *renderer_);
+    ui_ = RegisterUi(loop_, *renderer_);
+    Input::Reset();
+}
+
+PlatformLoop::~PlatformLoop() {
+    ui_.reset();
+    loop_.RemoveSystem("render.effects");
+    loop_.RemoveSystem("render.frame");
+    renderer_.reset();
+}
+
+bool PlatformLoop::PumpEvents() {
+    Input::BeginFrame();
+    if (window_)
+        window_->PumpEvents();
+    if (script_)
+        script_->Feed();
+    return !quitRequested();
+}
+
+bool PlatformLoop::quitRequested() const {
+    return window_ && window_->quitRequested();
+}
+
+}  // namespace engine
