@@ -11,10 +11,13 @@
 #include "frame/LevelList.h"
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"
+#include "enemy/Debris.h"
+#include "enemy/MeshBreaker.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
+#include "lines/LineGenerator.h"
 #include "replay/CameraManager.h"
 #include "replay/PathDollyCart.h"
 #include "services/sound/SoundManager.h"
@@ -44,6 +47,9 @@ void RegisterGameTypes() {
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
     registry.Register<Level, Behaviour>("Level");
+    registry.Register<MeshBreaker, Behaviour>("MeshBreaker");
+    registry.Register<Debris, Behaviour>("Debris");
+    registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");

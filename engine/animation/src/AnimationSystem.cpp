@@ -4,6 +4,7 @@
 
 #include "AnimatorRegistry.h"
 #include "engine/animation/Animator.h"
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -18,25 +19,8 @@ std::vector<Ref<Animator>>& Live() {
     return live;
 }
 
-std::string ContentName(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto relative =
-        std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
-    return relative.empty() ? file.string() : relative.string();
-}
-
 std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::string& path) {
-    std::string name = ContentName(file);
-    auto text = files::ReadText(file);
-    if (!text)
-        throw ResourceError("missing file " + file.string());
-    Json json;
-    try {
-        json = Json::parse(*text);
-    } catch (const Json::parse_error& error) {
-        throw ContentError(name + ": not valid JSON: " + error.what());
-    }
-    auto clip = AnimationClip::FromJson(json, name);
+    auto clip = AnimationClip::FromJson(ReadContentJson(file), ContentName(file));
     clip->SetPath(path);
     return clip;
 }

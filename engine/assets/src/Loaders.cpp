@@ -1,6 +1,4 @@
-#include <fstream>
-#include <sstream>
-
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/DataAsset.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -10,29 +8,9 @@
 namespace engine {
 namespace {
 
-std::string ReadFile(const std::filesystem::path& file) {
-    auto text = files::ReadText(file);
-    if (!text) throw ResourceError("missing file " + file.string());
-    return *text;
-}
-
-std::string ContentName(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto relative = std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
-    return relative.empty() ? file.string() : relative.string();
-}
-
 std::shared_ptr<Asset> LoadDataAsset(const std::filesystem::path& file, const std::string&) {
-    std::string name = ContentName(file);
-    Json json;
-    try {
-        json = Json::parse(ReadFile(file));
-    } catch (const Json::parse_error& error) {
-        throw ContentError(name + ": not valid JSON: " + error.what());
-    }
-    LoadContext context;
-    context.file = name;
-    context.loadAsset = [](const std::string& path) { return std::static_pointer_cast<Object>(Resources::Load(path)); };
+    Json json = ReadContentJson(file);
+    LoadContext context = ContentContext(ContentName(file));
     if (!json.is_object() || !json.contains("type") || !json["type"].is_string())
         context.Fail("a data asset needs a \"type\"");
     std::string typeName = json["type"].get<std::string>();
@@ -60,12 +38,12 @@ std::shared_ptr<Asset> LoadDataAsset(const std::filesystem::path& file, const st
 void RegisterAssetLoaders() {
     RegisterCoreTypes();
     Resources::RegisterLoader(".prefab.json", [](const std::filesystem::path& file, const std::string&) {
-        return std::static_pointer_cast<Asset>(LoadPrefabText(ReadFile(file), ContentName(file)));
+        return std::static_pointer_cast<Asset>(LoadPrefabText(ReadContentText(file), ContentName(file)));
     });
     Resources::RegisterLoader(".asset.json", LoadDataAsset);
     auto text = [](const std::filesystem::path& file, const std::string&) {
         auto asset = std::make_shared<TextAsset>();
-        asset->text = ReadFile(file);
+        asset->text = ReadContentText(file);
         return std::static_pointer_cast<Asset>(asset);
     };
     Resources::RegisterLoader(".txt", text);

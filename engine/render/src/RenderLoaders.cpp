@@ -1,6 +1,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Serialization.h"
 #include "engine/render/PrimitiveMeshes.h"
@@ -20,15 +21,6 @@ Json ParseObject(const std::string& text, const std::string& file) {
     if (!json.is_object())
         throw ContentError(file + ": expected a JSON object");
     return json;
-}
-
-LoadContext ContextFor(const std::string& file) {
-    LoadContext context;
-    context.file = file;
-    context.loadAsset = [](const std::string& path) {
-        return std::static_pointer_cast<Object>(Resources::Load(path));
-    };
-    return context;
 }
 
 // Reads each key of `json` with the reader named for it; an unknown key is an error.
@@ -61,7 +53,7 @@ std::string ReadText(const std::filesystem::path& file) {
 std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::string& file) {
     Json json = ParseObject(text, file);
     auto material = std::make_shared<Material>();
-    LoadContext context = ContextFor(file);
+    LoadContext context = ContentContext(file);
     std::string shader = "Lit";
     ReadKeys(json, context,
              {{"color", Into(material->color)},
@@ -82,7 +74,7 @@ std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::stri
 
 std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file) {
     Json json = ParseObject(text, file);
-    LoadContext context = ContextFor(file);
+    LoadContext context = ContentContext(file);
     if (json.contains("primitive")) {
         context.field = "primitive";
         std::string name;

@@ -4,6 +4,7 @@
 
 #include "DirectorRegistry.h"
 #include "engine/animation/AnimationClip.h"
+#include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
@@ -19,26 +20,9 @@ std::vector<Ref<PlayableDirector>>& Live() {
     return live;
 }
 
-std::string ContentName(const std::filesystem::path& file) {
-    std::error_code ec;
-    auto relative =
-        std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
-    return relative.empty() ? file.string() : relative.string();
-}
-
 std::shared_ptr<Asset> LoadTimeline(const std::filesystem::path& file, const std::string& path) {
-    std::string name = ContentName(file);
-    auto text = files::ReadText(file);
-    if (!text)
-        throw ResourceError("missing file " + file.string());
-    Json json;
-    try {
-        json = Json::parse(*text);
-    } catch (const Json::parse_error& error) {
-        throw ContentError(name + ": not valid JSON: " + error.what());
-    }
     auto timeline = TimelineAsset::FromJson(
-        json, name, [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); });
+        ReadContentJson(file), ContentName(file), [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); });
     timeline->SetPath(path);
     return timeline;
 }
