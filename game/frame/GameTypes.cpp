@@ -6,6 +6,7 @@
 #include "engine/camera/Cameras.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/timeline/TimelineSystem.h"
 #include "frame/GameManager.h"
 #include "frame/LevelList.h"
@@ -13,6 +14,8 @@
 #include "frame/MainManager.h"
 #include "enemy/Debris.h"
 #include "enemy/MeshBreaker.h"
+#include "input/DfButton.h"
+#include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "player/IkAnimation.h"
@@ -47,6 +50,9 @@ void RegisterGameTypes() {
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
     registry.Register<Level, Behaviour>("Level");
+    engine::RegisterUiTypes();
+    registry.Register<DfButton, Behaviour>("DfButton");
+    registry.Register<InputManager, Behaviour>("InputManager");
     registry.Register<MeshBreaker, Behaviour>("MeshBreaker");
     registry.Register<Debris, Behaviour>("Debris");
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
