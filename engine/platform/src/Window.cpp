@@ -54,15 +54,16 @@ struct Window::EventPump {
         if (found != fingers.end())
             return found->second;
         int id = 0;
-        for (bool taken = true; taken; ++id) {
-            taken = false;
-            for (auto& [_, used] : fingers)
-                taken = taken || used == id;
-            if (!taken)
-                break;
-        }
+        while (IdInUse(id))
+            ++id;
         fingers[finger] = id;
         return id;
+    }
+    bool IdInUse(int id) const {
+        for (const auto& entry : fingers)
+            if (entry.second == id)
+                return true;
+        return false;
     }
 
     void Handle(const SDL_Event& event, bool& quit) {
