@@ -6,16 +6,9 @@
 #include "curves/LineUtil.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/render/MeshFilter.h"
+#include "input/RaycastUtil.h"
 
 namespace {
-
-// Where the line through origin along direction meets the plane through planePosition with
-// normal planeUp. Carrying a ring's vertices along a segment onto the next mitre plane this way
-// keeps the profile from twisting: no rotation is recomputed along the tube.
-Vector3 IntersectPlane(Vector3 origin, Vector3 direction, Vector3 planePosition, Vector3 planeUp) {
-    return origin +
-           direction * (Vector3::Dot(planePosition - origin, planeUp) / Vector3::Dot(direction, planeUp));
-}
 
 void CopyInto(const LineGenerator::Points& from, LineGenerator::Points& to) {
     to.assign(from.begin(), from.end());
@@ -171,9 +164,11 @@ void LineGenerator::AddRings(const Points& points, const Points& ring) {
         Vector3 normal = i < last
                              ? (incoming.normalized() + (points[i + 1] - points[i]).normalized()).normalized()
                              : incoming.normalized();
+        // Each ring is the previous one carried along the segment onto the ring's plane, so no
+        // rotation is recomputed along the tube and the profile does not twist.
         size_t previous = (i - 1) * ringSize;
         for (size_t j = 0; j < ringSize; ++j)
-            _vertices.push_back(IntersectPlane(_vertices[previous + j], incoming, points[i], normal));
+            _vertices.push_back(RaycastUtil::Plane(_vertices[previous + j], incoming, points[i], normal));
     }
 }
 
