@@ -9,8 +9,8 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/Screen.h"
+#include "engine/platform/PlatformLoop.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "frame/GameTypes.h"
@@ -34,43 +34,36 @@ void LoadMainScene() {
     engine::Instantiate(scene->root(), nullptr);
 }
 
-// Headless runs draw into an offscreen context of the phone's portrait size.
-std::shared_ptr<engine::GraphicsContext> MakeContext(const Options& options) {
-    engine::PixelSize size{540, 960};
-    engine::Screen::SetPhysicalSize(size.width, size.height);
-    try {
-        return std::make_shared<engine::OffscreenContext>(size);
-    } catch (const std::exception& error) {
-        // Without a renderer the game still plays; only a screenshot needs one.
-        if (!options.screenshot.empty()) throw;
-        engine::Log::Warning(std::string("[main] running without rendering: ") + error.what());
-        return nullptr;
-    }
-}
-
 int Run(const Options& options) {
     Configure(options);
     engine::Scene scene("Main");
     engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
-    EngineSetup engineSetup = SetUpEngine(loop, MakeContext(options));
+    SetUpEngine(loop);
+    engine::PlatformOptions platformOptions;
+    platformOptions.headless = options.headless;
+    platformOptions.window = {"Slowstrike", 540, 960, true};
+    platformOptions.inputScript = options.script;
+    // Declared after the loop, so the window and renderer go first.
+    engine::PlatformLoop platform(loop, platformOptions);
     LoadMainScene();
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+        if (!platform.PumpEvents()) break;
         if (options.headless) {
             loop.RunFrame(options.dt);
             continue;
         }
-        // Without a window the game keeps real time at about 60 frames a second.
+        // About 60 frames a second, whatever the display's swap does.
         std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         auto now = Clock::now();
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
     }
     if (!options.screenshot.empty()) {
-        if (!engine::SaveScreenshot(options.screenshot))
+        if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
         engine::Log::Info("[main] screenshot " + options.screenshot);
     }

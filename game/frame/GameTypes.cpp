@@ -4,6 +4,7 @@
 #include "engine/animation/AnimationSystem.h"
 #include "engine/audio/AudioResources.h"
 #include "engine/camera/Cameras.h"
+#include "engine/ik/IkSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/ui/UiSystem.h"
@@ -40,6 +41,7 @@ void RegisterGameTypes() {
     engine::RegisterAnimationTypes();
     engine::RegisterTimelineTypes();
     engine::RegisterCameraTypes();
+    engine::RegisterIkTypes();
     registry.Register<LevelList>("LevelList");
     registry.Register<MainManager, Behaviour>("MainManager");
     registry.Register<GameManager, Behaviour>("GameManager");

@@ -27,7 +27,10 @@ protected:
         Screen::Reset();
         RenderQuality::SetActive(nullptr);
         Scene::SetActive(&scene);
-        scriptFile = std::filesystem::temp_directory_path() / "slowstrike-platform-script.txt";
+        // A file per test: CTest runs these side by side.
+        scriptFile = std::filesystem::temp_directory_path() /
+                     ("slowstrike-script-" +
+                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
     }
     void TearDown() override {
         scene.Clear();
