@@ -1,101 +1,10 @@
-#include <benchmark/benchmark.h>
-#include <epoxy/gl.h>
-
-#include <algorithm>
-#include <chrono>
-#include <cmath>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Scene.h"
-#include "engine/render/GraphicsContext.h"
-#include "engine/render/RenderSystem.h"
-#include "engine/render/Screen.h"
-#include "engine/runtime/Time.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
+#include "RenderBenchScene.h"
+#include "UiBenchCanvas.h"
 
 using namespace engine;
+using namespace engine::bench;
 
 namespace {
-
-constexpr int kImages = 20;
-
-// One canvas of 20 images (handles that move every frame, sharing one sprite) and two labels,
-// on a 540 x 960 screen.
-struct BenchCanvas {
-    Scene scene{"ui-bench"};
-    FrameLoop loop{scene};
-    std::vector<RectTransform*> handles;
-
-    BenchCanvas() {
-        Scene::SetActive(&scene);
-        auto* canvas = GameObject::Create("Canvas", &scene)->AddComponent<Canvas>();
-        auto sprite = std::make_shared<Texture2D>(64, 64, Color32(255, 255, 255, 200));
-        for (int i = 0; i < kImages; ++i) {
-            auto* object = GameObject::Create("Handle" + std::to_string(i), &scene);
-            object->transform()->SetParent(canvas->transform(), false);
-            auto* image = object->AddComponent<Image>();
-            image->sprite = sprite;
-            image->color = Color(0, 1, 0, 0.8f);
-            image->SetNativeSize();
-            handles.push_back(image->rectTransform());
-        }
-        AddLabel(canvas, "关卡12", {0, 860, 540, 80}, 48);
-        AddLabel(canvas, "レベル: 11\n名前: Stage12", {10, 10, 300, 80}, 24);
-    }
-    ~BenchCanvas() {
-        scene.Clear();
-        Scene::SetActive(nullptr);
-    }
-
-    void AddLabel(Canvas* canvas, const char* text, Rect at, int size) {
-        auto* object = GameObject::Create("Label", &scene);
-        object->transform()->SetParent(canvas->transform(), false);
-        auto* rect = RectTransform::Of(object);
-        rect->anchorMin = rect->anchorMax = rect->pivot = {0, 0};
-        rect->sizeDelta = at.size();
-        rect->anchoredPosition = at.min();
-        auto* label = object->AddComponent<Text>();
-        label->text = text;
-        label->fontSize = size;
-        label->alignment = TextAnchor::MiddleCenter;
-    }
-
-    void Animate(int frame) {
-        for (int i = 0; i < kImages; ++i) {
-            float t = static_cast<float>(frame) * 0.05f + static_cast<float>(i);
-            handles[static_cast<size_t>(i)]->SetPosition(
-                {270 + 200 * std::cos(t), 480 + 300 * std::sin(t), 0});
-        }
-    }
-};
-
-std::shared_ptr<OffscreenContext> Context() {
-    static auto context = std::make_shared<OffscreenContext>(PixelSize{540, 960});
-    return context;
-}
-
-template <typename Prepare, typename Measured>
-void MeasureMedian(benchmark::State& state, Prepare&& prepare, Measured&& measured) {
-    std::vector<double> micros;
-    for (auto _ : state) {
-        state.PauseTiming();
-        prepare();
-        state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        measured();
-        micros.push_back(
-            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(micros.begin(), micros.end());
-    state.counters["median_us"] = micros.empty() ? 0.0 : micros[micros.size() / 2];
-}
 
 // Layout and the batched triangles of the canvas, no GL.
 void BM_CanvasBuildMesh(benchmark::State& state) {
@@ -141,5 +50,37 @@ void BM_CanvasBuildAndSubmit(benchmark::State& state) {
         });
 }
 BENCHMARK(BM_CanvasBuildAndSubmit)->Unit(benchmark::kMicrosecond);
+
+// The whole frame the issue asks about: the skinned body, the trails and the canvas, drawn as one
+// frame (scene, shadows, overlay) and submitted, ending with glFlush.
+void BM_FullFrameWithCanvas(benchmark::State& state) {
+    Time::Reset();
+    Screen::SetPhysicalSize(540, 960);
+    RegisterRenderTypes();
+    RegisterUiTypes();
+    BenchScene world;
+    BenchCanvas canvas(&world.scene);
+    RenderSystem renderer(Context());
+    auto ui = RegisterUi(canvas.loop, renderer);
+    int frame = 0;
+    for (; frame < 60; ++frame) {
+        world.Animate(frame);
+        renderer.UpdateEffects(world.scene);
+    }
+    MeasureMedian(
+        state,
+        [&] {
+            glFinish();
+            world.Animate(frame);
+            canvas.Animate(frame++);
+            renderer.UpdateEffects(world.scene);
+        },
+        [&] {
+            renderer.RenderFrame(world.scene);
+            glFlush();
+        });
+    state.counters["draws"] = renderer.stats().drawCount;
+}
+BENCHMARK(BM_FullFrameWithCanvas)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
