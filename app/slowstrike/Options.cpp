@@ -11,7 +11,8 @@ T Number(std::string_view flag, std::string_view text) {
     T value{};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
-        throw std::invalid_argument(std::string(flag) + " expects a number, got \"" + std::string(text) + "\"");
+        throw std::invalid_argument(std::string(flag) + " expects a number, got \"" + std::string(text) +
+                                    "\"");
     return value;
 }
 
@@ -27,18 +28,21 @@ Options ParseOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         auto value = [&]() -> std::string_view {
-            if (i + 1 >= argc) throw std::invalid_argument(std::string(flag) + " needs a value");
+            if (i + 1 >= argc)
+                throw std::invalid_argument(std::string(flag) + " needs a value");
             return argv[++i];
         };
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
-            if (frames < 0) throw std::invalid_argument("--frames must not be negative");
+            if (frames < 0)
+                throw std::invalid_argument("--frames must not be negative");
             options.frames = frames;
         } else if (flag == "--dt") {
             options.dt = Number<float>(flag, value());
-            if (!(options.dt > 0.0f && options.dt <= 1.0f)) throw std::invalid_argument("--dt must lie in (0, 1]");
+            if (!(options.dt > 0.0f && options.dt <= 1.0f))
+                throw std::invalid_argument("--dt must lie in (0, 1]");
         } else if (flag == "--data-dir") {
             options.dataDir = value();
         } else if (flag == "--content") {

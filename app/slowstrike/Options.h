@@ -7,11 +7,11 @@
 struct Options {
     bool headless = false;
     std::optional<int> frames;  // run this many frames, then exit; none: until closed
-    float dt = 1.0f / 60.0f;     // the fixed frame time of headless runs
-    std::string dataDir;         // empty: the default persistent data folder
-    std::string contentDir;      // empty: the content/ of this build
-    std::string screenshot;      // headless: write the last frame here as PNG
-    std::string script;          // headless: scripted pointer and key input
+    float dt = 1.0f / 60.0f;    // the fixed frame time of headless runs
+    std::string dataDir;        // empty: the default persistent data folder
+    std::string contentDir;     // empty: the content/ of this build
+    std::string screenshot;     // headless: write the last frame here as PNG
+    std::string script;         // headless: scripted pointer and key input
     bool help = false;
 };
 

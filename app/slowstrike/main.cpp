@@ -20,8 +20,10 @@ namespace {
 constexpr const char* kMainScene = "Scenes/Main";
 
 void Configure(const Options& options) {
-    engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR : options.contentDir);
-    if (!options.dataDir.empty()) engine::Application::SetPersistentDataPath(options.dataDir);
+    engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
+                                                                 : options.contentDir);
+    if (!options.dataDir.empty())
+        engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());
     RegisterGameTypes();
 }
@@ -29,8 +31,9 @@ void Configure(const Options& options) {
 // Builds the main scene from its content file: the scene root with the game and its managers.
 void LoadMainScene() {
     auto scene = engine::Resources::Load<engine::Prefab>(kMainScene);
-    if (!scene) throw std::runtime_error(std::string("the main scene \"") + kMainScene + "\" is missing from " +
-                                         engine::Resources::contentRoot().string());
+    if (!scene)
+        throw std::runtime_error(std::string("the main scene \"") + kMainScene + "\" is missing from " +
+                                 engine::Resources::contentRoot().string());
     engine::Instantiate(scene->root(), nullptr);
 }
 
@@ -51,7 +54,8 @@ int Run(const Options& options) {
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
-        if (!platform.PumpEvents()) break;
+        if (!platform.PumpEvents())
+            break;
         if (options.headless) {
             loop.RunFrame(options.dt);
             continue;

@@ -29,10 +29,12 @@ public:
     // None when the file is missing or cannot be read or parsed (the error is logged).
     template <typename T>
     static std::shared_ptr<T> LoadRecord(const std::string& path) {
-        if (!Exists(path)) return nullptr;
+        if (!Exists(path))
+            return nullptr;
         try {
             auto text = Load(path);
-            if (!text) return nullptr;
+            if (!text)
+                return nullptr;
             auto record = std::make_shared<T>();
             record->ReadJson(nlohmann::json::parse(*text));
             return record;

@@ -19,10 +19,13 @@ void GameManager::DescribeType(TypeBuilder<GameManager>& t) {
         .Field("_debug", &GameManager::_debug);
 }
 
-CameraManager* GameManager::camera() const { return _camera.get(); }
+CameraManager* GameManager::camera() const {
+    return _camera.get();
+}
 
 void GameManager::OnDestroy() {
-    if (_instance == this) _instance = nullptr;
+    if (_instance == this)
+        _instance = nullptr;
 }
 
 void GameManager::Initialize(Data& data) {
@@ -30,7 +33,8 @@ void GameManager::Initialize(Data& data) {
     _instance = this;
     _data = &data;
     if (!_camera || !_level || !_effect || !_ui || !_debug)
-        throw std::runtime_error("[GameManager.Initialize] a manager reference of \"" + GetName() + "\" is not set");
+        throw std::runtime_error("[GameManager.Initialize] a manager reference of \"" + GetName() +
+                                 "\" is not set");
     _camera->Initialize(data);
     _level->Initialize(data);
     _effect->Initialize(data);
@@ -58,22 +62,27 @@ Routine GameManager::CoStartLevel() {
     _ui->StartLevel(data);
     _debug->StartLevel(data);
     auto* system = data.game->system.get();
-    if (system) system->OnLevelStart();
+    if (system)
+        system->OnLevelStart();
 
     std::shared_ptr<LevelData> level = data.level;
-    if (level->root) co_yield level->root->CoStartLevel(data);
+    if (level->root)
+        co_yield level->root->CoStartLevel(data);
 
     if (level->cleared) {
         data.user->ClearLevel();
-        if (system) system->OnLevelEnd();
+        if (system)
+            system->OnLevelEnd();
     } else if (level->failed || level->retry) {
         data.user->Save();
-        if (system) system->OnLevelFail();
+        if (system)
+            system->OnLevelFail();
     }
 
     if (!data.game->inEditor && data.game->ad->RequestInterstitial()) {
         Log::Info("[GameManager.CoStartLevel] インステを表示します");
-        if (system) co_yield system->CoShowInterstitial();
+        if (system)
+            co_yield system->CoShowInterstitial();
         data.game->ad->OnCompleteShowInterstitial();
     }
 }
@@ -81,6 +90,7 @@ Routine GameManager::CoStartLevel() {
 void GameManager::ManualLateUpdate(Data& data) {
     if (data.level && data.level->root) {
         data.level->root->ManualLateUpdate(data);
-        if (_camera) _camera->ManualLateUpdate(data);
+        if (_camera)
+            _camera->ManualLateUpdate(data);
     }
 }

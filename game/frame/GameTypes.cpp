@@ -1,27 +1,27 @@
 #include "frame/GameTypes.h"
 
-#include "engine/assets/Resources.h"
+#include "enemy/Debris.h"
+#include "enemy/MeshBreaker.h"
 #include "engine/animation/AnimationSystem.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioResources.h"
 #include "engine/camera/Cameras.h"
 #include "engine/ik/IkSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/render/RenderTypes.h"
-#include "engine/ui/UiSystem.h"
 #include "engine/timeline/TimelineSystem.h"
+#include "engine/ui/UiSystem.h"
 #include "frame/GameManager.h"
 #include "frame/LevelList.h"
 #include "frame/LevelManager.h"
 #include "frame/MainManager.h"
-#include "enemy/Debris.h"
-#include "enemy/MeshBreaker.h"
 #include "input/DfButton.h"
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
-#include "lines/LineGenerator.h"
 #include "replay/CameraManager.h"
 #include "replay/PathDollyCart.h"
 #include "services/sound/SoundManager.h"
@@ -31,7 +31,8 @@
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
-    if (registry.Find("MainManager")) return;
+    if (registry.Find("MainManager"))
+        return;
     engine::RegisterAssetLoaders();
     // The engine types that the game's content uses.
     engine::RegisterAudioTypes();

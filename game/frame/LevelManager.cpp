@@ -12,16 +12,19 @@ void LevelManager::Initialize(Data& data) {
     bool white = data.user->testWhite;
     if (_levelList)
         for (const std::string& name : _levelList->names)
-            if ((name.find("white") != std::string::npos) == white) filtered->names.push_back(name);
+            if ((name.find("white") != std::string::npos) == white)
+                filtered->names.push_back(name);
     _levelList = filtered;
 }
 
 std::string LevelManager::GetLevelName(int level) const {
     int count = maxLevel();
-    if (count == 0) throw std::out_of_range("[LevelManager.GetLevelName] the level list is empty");
+    if (count == 0)
+        throw std::out_of_range("[LevelManager.GetLevelName] the level list is empty");
     // The remainder of integer division, as the counter only ever grows from 0.
     int index = level % count;
-    if (index < 0) index += count;
+    if (index < 0)
+        index += count;
     return _levelList->names[static_cast<size_t>(index)];
 }
 
@@ -37,7 +40,8 @@ void LevelManager::StartLevel(Data& data) {
     data.level = std::make_shared<LevelData>();
     data.level->name = GetLevelName(data.user->level);
     if (!prefab)
-        throw std::runtime_error("[LevelManager.StartLevel] no level template for \"" + data.level->name + "\"");
+        throw std::runtime_error("[LevelManager.StartLevel] no level template for \"" + data.level->name +
+                                 "\"");
     GameObject* instance = engine::Instantiate(prefab->root(), transform());
     instance->SetActive(true);
     data.level->root = instance->GetComponent<Level>();

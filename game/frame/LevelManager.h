@@ -11,7 +11,9 @@ class Data;
 // Turns the level counter into a level template and instantiates it under its own transform.
 class LevelManager : public Behaviour {
 public:
-    static void DescribeType(TypeBuilder<LevelManager>& t) { t.Field("_levelList", &LevelManager::_levelList); }
+    static void DescribeType(TypeBuilder<LevelManager>& t) {
+        t.Field("_levelList", &LevelManager::_levelList);
+    }
 
     void Initialize(Data& data);
     std::string GetLevelName(int level) const;

@@ -23,15 +23,19 @@ void MainManager::OnEnable() {
     Initialize();
 }
 
-void MainManager::Initialize() { _coroutine = std::make_unique<ManualCoroutine>(CoInitialize(), true); }
+void MainManager::Initialize() {
+    _coroutine = std::make_unique<ManualCoroutine>(CoInitialize(), true);
+}
 
 Routine MainManager::CoInitialize() {
     Log::Info("[MainManager.CoInitialize]");
-    if (_data) _data->process->initialize = true;
+    if (_data)
+        _data->process->initialize = true;
     _data = std::make_unique<Data>();
     _data->process->initialize = true;
     if (!_system || !_game)
-        throw std::runtime_error("[MainManager.CoInitialize] _system or _game of \"" + GetName() + "\" is not set");
+        throw std::runtime_error("[MainManager.CoInitialize] _system or _game of \"" + GetName() +
+                                 "\" is not set");
     Pelto::HyperCasual::SystemService::AbTestEntry entry{0, "df", _data->user->tests};
     _system->ManualStart({entry}, nullptr);
     _game->Initialize(*_data);
@@ -44,18 +48,22 @@ Routine MainManager::CoStartGame() {
     Log::Info("[MainManager.CoStartGame]");
     _data->StartGame();
     _game->StartGame(_system.get());
-    while (true) co_yield _game->CoStartLevel();
+    while (true)
+        co_yield _game->CoStartLevel();
 }
 
 void MainManager::Update() {
-    if (!_data) return;
+    if (!_data)
+        return;
     if (!_data->process->initialize && _game) {
         _game->UpdateEvent();
         _game->ManualUpdate();
     }
-    if (_coroutine) _coroutine->MoveNext();
+    if (_coroutine)
+        _coroutine->MoveNext();
 }
 
 void MainManager::LateUpdate() {
-    if (_data && _game) _game->ManualLateUpdate(*_data);
+    if (_data && _game)
+        _game->ManualLateUpdate(*_data);
 }

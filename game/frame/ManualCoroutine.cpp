@@ -2,18 +2,21 @@
 
 ManualCoroutine::ManualCoroutine(Routine routine, bool moveNext) {
     _coroutines.push_back(std::move(routine));
-    if (moveNext) MoveNext();
+    if (moveNext)
+        MoveNext();
 }
 
 bool ManualCoroutine::MoveNext() {
     while (!_coroutines.empty()) {
-        if (!_coroutines.back()) return false;
+        if (!_coroutines.back())
+            return false;
         if (!_coroutines.back().MoveNext()) {
             _coroutines.pop_back();
             continue;
         }
         Routine& top = _coroutines.back();
-        if (top.YieldedNull()) return true;
+        if (top.YieldedNull())
+            return true;
         if (top.YieldedRoutine()) {
             Routine nested = top.TakeNested();
             _coroutines.push_back(std::move(nested));
@@ -34,7 +37,8 @@ Routine ManualCoroutine::CoWait(float duration, bool realtime) {
 
 Routine ManualCoroutine::CoWaitAll(std::vector<Routine> routines) {
     std::vector<std::shared_ptr<ManualCoroutine>> coroutines;
-    for (Routine& routine : routines) coroutines.push_back(std::make_shared<ManualCoroutine>(std::move(routine), true));
+    for (Routine& routine : routines)
+        coroutines.push_back(std::make_shared<ManualCoroutine>(std::move(routine), true));
     co_yield CoWaitAll(std::move(coroutines));
 }
 
@@ -42,8 +46,10 @@ Routine ManualCoroutine::CoWaitAll(std::vector<std::shared_ptr<ManualCoroutine>>
     while (true) {
         bool allDone = true;
         for (auto& coroutine : coroutines)
-            if (coroutine->MoveNext()) allDone = false;
-        if (allDone) co_return;
+            if (coroutine->MoveNext())
+                allDone = false;
+        if (allDone)
+            co_return;
         co_yield nullptr;
     }
 }

@@ -1,7 +1,8 @@
 #include "frame/TransformExtension.h"
 
 void TransformExtension::DestroyAllChildren(Transform* transform) {
-    for (int i = 0; i < transform->childCount(); ++i) Object::Destroy(transform->GetChild(i)->gameObject());
+    for (int i = 0; i < transform->childCount(); ++i)
+        Object::Destroy(transform->GetChild(i)->gameObject());
 }
 
 void TransformExtension::SetRotationEulerZ(Transform* transform, float z) {

@@ -10,15 +10,18 @@ namespace {
 // Reads one key if present; a key of the wrong JSON type is a broken save.
 template <typename T>
 void ReadKey(const nlohmann::json& json, const char* key, T& field) {
-    if (json.contains(key)) field = json.at(key).get<T>();
+    if (json.contains(key))
+        field = json.at(key).get<T>();
 }
 
 // A save that could not be read is kept beside the fresh one, so progress can be recovered.
 void KeepBrokenSave() {
     std::error_code ec;
     std::filesystem::path full = FileIoUtil::FullPath(UserData::kPath);
-    std::filesystem::copy_file(full, full.string() + ".broken", std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) Log::Error("[UserData.Load] could not keep the broken save: " + ec.message());
+    std::filesystem::copy_file(full, full.string() + ".broken",
+                               std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        Log::Error("[UserData.Load] could not keep the broken save: " + ec.message());
 }
 
 }  // namespace
@@ -33,7 +36,8 @@ nlohmann::ordered_json UserData::ToJson() const {
 }
 
 void UserData::ReadJson(const nlohmann::json& json) {
-    if (!json.is_object()) throw std::runtime_error("the save is not a JSON object");
+    if (!json.is_object())
+        throw std::runtime_error("the save is not a JSON object");
     ReadKey(json, "level", level);
     ReadKey(json, "totalLevel", totalLevel);
     ReadKey(json, "drawLineVibration", drawLineVibration);
@@ -43,7 +47,8 @@ void UserData::ReadJson(const nlohmann::json& json) {
 std::shared_ptr<UserData> UserData::Load() {
     auto user = FileIoUtil::LoadRecord<UserData>(kPath);
     if (!user) {
-        if (FileIoUtil::Exists(kPath)) KeepBrokenSave();
+        if (FileIoUtil::Exists(kPath))
+            KeepBrokenSave();
         user = std::make_shared<UserData>();
     }
     user->OnLoad();
@@ -54,15 +59,20 @@ std::shared_ptr<UserData> UserData::Load() {
 }
 
 void UserData::OnLoad() {
-    if (tests.empty() || std::find(tests.begin(), tests.end(), test) != tests.end()) return;
+    if (tests.empty() || std::find(tests.begin(), tests.end(), test) != tests.end())
+        return;
     static std::mt19937 random(std::random_device{}());
     std::uniform_int_distribution<size_t> pick(0, tests.size() - 1);
     test = tests[pick(random)];
 }
 
-void UserData::Save() const { FileIoUtil::SaveRecord(kPath, *this); }
+void UserData::Save() const {
+    FileIoUtil::SaveRecord(kPath, *this);
+}
 
-void UserData::Delete() const { FileIoUtil::Delete(kPath); }
+void UserData::Delete() const {
+    FileIoUtil::Delete(kPath);
+}
 
 void UserData::ClearLevel() {
     ++level;

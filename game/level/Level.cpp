@@ -4,7 +4,8 @@
 
 Routine Level::CoStartLevel(Data& data) {
     std::shared_ptr<LevelData> level = data.level;
-    while (level->loop()) co_yield nullptr;
+    while (level->loop())
+        co_yield nullptr;
 }
 
 void Level::ManualLateUpdate(Data&) {}

@@ -46,13 +46,16 @@ class ContentTest : public ::testing::Test {
 protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
-               ("slowstrike-content-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("slowstrike-content-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         engine::RegisterAssetLoaders();
         auto& registry = engine::TypeRegistry::instance();
-        if (!registry.Find("Holder")) registry.Register<Holder, engine::Behaviour>("Holder");
-        if (!registry.Find("NameList")) registry.Register<NameList>("NameList");
+        if (!registry.Find("Holder"))
+            registry.Register<Holder, engine::Behaviour>("Holder");
+        if (!registry.Find("NameList"))
+            registry.Register<NameList>("NameList");
         engine::Resources::SetContentRoot(root);
         engine::Scene::SetActive(&scene);
     }

@@ -78,16 +78,20 @@ TEST_P(BrokenPrefab, FailsNamingFileObjectAndField) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenPrefab,
     ::testing::Values(
-        BrokenCase{R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": "fast"}}]}]})",
-                   R"(object "A": field "Holder.speed": expected a number)"},
-        BrokenCase{R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Holder", "fields": {"spede": 1}}]}]})",
-                   R"(field "Holder.spede": unknown field)"},
+        BrokenCase{
+            R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Holder", "fields": {"speed": "fast"}}]}]})",
+            R"(object "A": field "Holder.speed": expected a number)"},
+        BrokenCase{
+            R"({"name": "L", "children": [{"name": "A", "components": [{"type": "Holder", "fields": {"spede": 1}}]}]})",
+            R"(field "Holder.spede": unknown field)"},
         BrokenCase{R"({"name": "L", "components": [{"type": "Nope"}]})", "unknown component type \"Nope\""},
-        BrokenCase{R"({"name": "L", "components": [{"type": "Holder", "fields": {"other": {"ref": "Gone"}}}]})",
-                   "reference to \"Gone\""},
+        BrokenCase{
+            R"({"name": "L", "components": [{"type": "Holder", "fields": {"other": {"ref": "Gone"}}}]})",
+            "reference to \"Gone\""},
         BrokenCase{R"({"name": "L", "children": [{"name": "A", "position": [1, 2]}]})",
                    R"(object "A": field "position": expected an array of 3 numbers)"},
-        BrokenCase{R"({"name": "L", "children": [{"prefab": "Missing/Thing"}]})", "prefab \"Missing/Thing\" not found"},
+        BrokenCase{R"({"name": "L", "children": [{"prefab": "Missing/Thing"}]})",
+                   "prefab \"Missing/Thing\" not found"},
         BrokenCase{R"({"name": "L", "colour": 1})", R"(field "colour": unknown key)"},
         BrokenCase{R"({"name": "L", )", "not valid JSON"}));
 

@@ -36,8 +36,9 @@ TEST_F(ObjectModelTest, DestroyingAParentTakesItsChildrenAndCallsDisableThenDest
     Object::Destroy(parent);
     Frame();  // the frame still updates them, then removes them
     EXPECT_FALSE(childRef);
-    std::vector<std::string> expected = {"p.Start",     "c.Start",   "p.Update",    "c.Update",   "p.LateUpdate",
-                                         "c.LateUpdate", "p.OnDisable", "c.OnDisable", "p.OnDestroy", "c.OnDestroy"};
+    std::vector<std::string> expected = {"p.Start",      "c.Start",      "p.Update",    "c.Update",
+                                         "p.LateUpdate", "c.LateUpdate", "p.OnDisable", "c.OnDisable",
+                                         "p.OnDestroy",  "c.OnDestroy"};
     EXPECT_EQ(Journal::calls, expected);
 }
 
@@ -59,18 +60,22 @@ TEST_F(ObjectModelTest, FindsInChildrenDepthFirstParentsBeforeChildren) {
     x->transform()->SetParent(root->transform());
     y->transform()->SetParent(x->transform());
     z->transform()->SetParent(root->transform());
-    for (auto [object, label] : {std::pair{root, "a"}, {x, "b"}, {y, "c"}, {z, "d"}}) AddJournal(object, label);
+    for (auto [object, label] : {std::pair{root, "a"}, {x, "b"}, {y, "c"}, {z, "d"}})
+        AddJournal(object, label);
 
     std::vector<std::string> order;
-    for (Journal* j : root->GetComponentsInChildren<Journal>()) order.push_back(j->label);
+    for (Journal* j : root->GetComponentsInChildren<Journal>())
+        order.push_back(j->label);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
 
     x->SetActive(false);
     order.clear();
-    for (Journal* j : root->GetComponentsInChildren<Journal>()) order.push_back(j->label);
+    for (Journal* j : root->GetComponentsInChildren<Journal>())
+        order.push_back(j->label);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "d"}));
     order.clear();
-    for (Journal* j : root->GetComponentsInChildren<Journal>(true)) order.push_back(j->label);
+    for (Journal* j : root->GetComponentsInChildren<Journal>(true))
+        order.push_back(j->label);
     EXPECT_EQ(order, (std::vector<std::string>{"a", "b", "c", "d"}));
 
     EXPECT_EQ(y->GetComponentInParent<Journal>(true)->label, "c");

@@ -18,14 +18,16 @@ protected:
         Time::Reset();
         RegisterGameTypes();
         dataDir = std::filesystem::temp_directory_path() /
-                  ("slowstrike-data-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("slowstrike-data-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
         engine::Scene::SetActive(&scene);
         logId = Log::Subscribe([this](const std::string& line, const std::string&, engine::LogType type) {
             lines.push_back(line);
-            if (type == engine::LogType::Exception) exceptions.push_back(line);
+            if (type == engine::LogType::Exception)
+                exceptions.push_back(line);
         });
     }
     void TearDown() override {
@@ -43,7 +45,9 @@ protected:
         std::filesystem::create_directories(SavePath().parent_path());
         std::ofstream(SavePath()) << text;
     }
-    bool Logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    bool Logged(const std::string& line) const {
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
 
     std::filesystem::path dataDir;
     engine::Scene scene{"test"};

@@ -42,7 +42,8 @@ TEST_F(GameLoopTest, AClearAdvancesTheCountersAndTheNextAttemptStarts) {
     Frame();
     EXPECT_EQ(data.user->level, 1);
     EXPECT_EQ(data.user->totalLevel, 1);
-    EXPECT_EQ(ReadSave(), "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_EQ(ReadSave(),
+              "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
     EXPECT_TRUE(Logged("[GameManager.CoStartLevel] Level:1"));
     EXPECT_TRUE(data.level->loop()) << "a fresh LevelData for the next attempt";
 }
@@ -65,7 +66,9 @@ TEST_F(GameLoopTest, NoInterstitialIsRequestedInTheEditor) {
     Frame();
     Data& data = *main->data();
     data.game->inEditor = true;
-    auto countShown = [&] { return std::count(lines.begin(), lines.end(), "[GameManager.CoStartLevel] インステを表示します"); };
+    auto countShown = [&] {
+        return std::count(lines.begin(), lines.end(), "[GameManager.CoStartLevel] インステを表示します");
+    };
     // Pretend the last interstitial was long ago; even so nothing is requested in the editor.
     data.level->failed = true;
     Frame();

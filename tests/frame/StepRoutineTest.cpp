@@ -61,13 +61,15 @@ TEST_F(StepRoutineTest, WaitAllAdvancesEachRoutineTwiceInItsFirstFrame) {
     EXPECT_EQ(a, 2);
     EXPECT_EQ(b, 2) << "b finished within the first frame";
     int frames = 1;
-    while (coroutine.MoveNext()) ++frames;
+    while (coroutine.MoveNext())
+        ++frames;
     EXPECT_EQ(a, 6);
     EXPECT_EQ(frames, 4);
 }
 
 TEST_F(StepRoutineTest, WaitAllOverNothingFinishesWithoutWaiting) {
-    ManualCoroutine coroutine(ManualCoroutine::CoWaitAll(std::vector<std::shared_ptr<ManualCoroutine>>{}), false);
+    ManualCoroutine coroutine(ManualCoroutine::CoWaitAll(std::vector<std::shared_ptr<ManualCoroutine>>{}),
+                              false);
     EXPECT_FALSE(coroutine.MoveNext());
     ManualCoroutine empty(ManualCoroutine::CoWaitAll(std::vector<Routine>{}), false);
     EXPECT_FALSE(empty.MoveNext());
@@ -85,12 +87,14 @@ TEST_P(CoWaitTiming, YieldsUntilTheTimeExceedsTheDuration) {
     Frame(GetParam().delta);
     ManualCoroutine coroutine(ManualCoroutine::CoWait(GetParam().duration), false);
     int yields = 0;
-    while (coroutine.MoveNext()) ++yields;
+    while (coroutine.MoveNext())
+        ++yields;
     EXPECT_EQ(yields, GetParam().yields);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoWaitTiming,
-                         ::testing::Values(WaitCase{0.0f, 0.016f, 1}, WaitCase{1.0f, 0.5f, 3}, WaitCase{0.1f, 0.1f, 2}));
+                         ::testing::Values(WaitCase{0.0f, 0.016f, 1}, WaitCase{1.0f, 0.5f, 3},
+                                           WaitCase{0.1f, 0.1f, 2}));
 
 TEST_F(StepRoutineTest, CoWaitUsesScaledOrRealTime) {
     Time::deltaTime = 0.0f;
@@ -111,7 +115,8 @@ TEST_F(StepRoutineTest, LerpReportsProgressAndEndsWithOne) {
     std::vector<float> values;
     ManualCoroutine coroutine(EaseUtil::CoLerp(1.0f, [&](float v) { values.push_back(v); }), false);
     int yields = 0;
-    while (coroutine.MoveNext()) ++yields;
+    while (coroutine.MoveNext())
+        ++yields;
     ASSERT_EQ(values.size(), 3u);
     EXPECT_FLOAT_EQ(values[0], 0.4f);
     EXPECT_FLOAT_EQ(values[1], 0.8f);

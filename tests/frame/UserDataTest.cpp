@@ -9,7 +9,8 @@ using UserDataTest = GameTest;
 TEST_F(UserDataTest, AFirstStartWritesTheDefaultRecordExactly) {
     auto user = UserData::Load();
     EXPECT_EQ(user->test, "Default");
-    EXPECT_EQ(ReadSave(), "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_EQ(ReadSave(),
+              "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
     EXPECT_TRUE(Logged("[UserData.Load] Test: Default"));
     EXPECT_TRUE(std::filesystem::is_directory(dataDir / "SaveData/UserData"));
 }
@@ -21,7 +22,8 @@ TEST_F(UserDataTest, MissingKeysKeepTheirDefaultsAndUnknownKeysAreIgnored) {
     EXPECT_EQ(user->totalLevel, 0);
     EXPECT_FALSE(user->drawLineVibration);
     EXPECT_TRUE(user->testReplay);
-    EXPECT_EQ(ReadSave(), "{\"level\":7,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_EQ(ReadSave(),
+              "{\"level\":7,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
 }
 
 TEST_F(UserDataTest, AnUnknownGroupIsRedrawnFromTheListAndSavedAtOnce) {
@@ -49,7 +51,8 @@ TEST_P(BrokenSaveTest, ABrokenSaveGivesAFreshRecordAndIsKeptBeside) {
     WriteSave(GetParam().text);
     auto user = UserData::Load();
     EXPECT_EQ(user->level, 0);
-    EXPECT_EQ(ReadSave(), "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_EQ(ReadSave(),
+              "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
     std::ifstream kept(SavePath().string() + ".broken");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().text);
 }
@@ -62,7 +65,8 @@ TEST_F(UserDataTest, ClearAdvancesBothCounters) {
     auto user = UserData::Load();
     user->ClearLevel();
     user->FailLevel();
-    EXPECT_EQ(ReadSave(), "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+    EXPECT_EQ(ReadSave(),
+              "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
     user->Delete();
     EXPECT_FALSE(FileIoUtil::Exists(UserData::kPath));
 }

@@ -40,7 +40,8 @@ TEST(QuaternionTest, RotationsAreLeftHanded) {
 
 TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     Quaternion q = Quaternion::Euler(30, 40, 50);
-    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+    Quaternion manual = Quaternion::AngleAxis(40, Vector3::up()) *
+                        Quaternion::AngleAxis(30, Vector3::right()) *
                         Quaternion::AngleAxis(50, Vector3::forward());
     EXPECT_TRUE(q == manual);
 }
@@ -62,9 +63,10 @@ TEST_P(EulerRoundTrip, EulerAnglesReproducesTheRotation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
-                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{10, 20, 30}}, EulerCase{{-45, 170, -120}},
-                                           EulerCase{{89.9f, 10, 0}}, EulerCase{{90, 30, 0}},
-                                           EulerCase{{-90, 0, 45}}, EulerCase{{0, 359, 1}}));
+                         ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{10, 20, 30}},
+                                           EulerCase{{-45, 170, -120}}, EulerCase{{89.9f, 10, 0}},
+                                           EulerCase{{90, 30, 0}}, EulerCase{{-90, 0, 45}},
+                                           EulerCase{{0, 359, 1}}));
 
 TEST(QuaternionTest, EulerAnglesOfSimpleRotations) {
     ExpectNear(Quaternion::Euler(0, 0, 30).eulerAngles(), {0, 0, 30}, 1e-3f);
@@ -109,7 +111,8 @@ TEST(Matrix4x4Test, TrsInverseAndMultiply) {
     ExpectNear(m.inverse().MultiplyPoint3x4(expected), p);
     Matrix4x4 product = m * m.inverse();
     for (int r = 0; r < 4; ++r)
-        for (int c = 0; c < 4; ++c) EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
+        for (int c = 0; c < 4; ++c)
+            EXPECT_NEAR(product(r, c), r == c ? 1.0f : 0.0f, 1e-5f);
     ExpectNear(m.lossyScale(), {2, 2, 2});
     EXPECT_TRUE(m.rotation() == Quaternion::Euler(10, 20, 30));
 }

@@ -5,10 +5,10 @@
 #include "PhysicsFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
-#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/runtime/Log.h"
 
@@ -163,8 +163,10 @@ class BadPhysicsPrefab : public ::testing::TestWithParam<BadPrefab> {};
 // A level file with impossible physics settings is refused when it is loaded, naming the place.
 TEST_P(BadPhysicsPrefab, IsRefusedAtLoadNamingFileObjectAndComponent) {
     RegisterPhysicsTypes();
-    std::string text = std::string(R"({"name": "Level", "children": [{"name": "Enemy", "children": [{"name": "Arm",
-        "components": )") + GetParam().components + "}]}]}";
+    std::string text =
+        std::string(R"({"name": "Level", "children": [{"name": "Enemy", "children": [{"name": "Arm",
+        "components": )") +
+        GetParam().components + "}]}]}";
     try {
         LoadPrefabText(text, "Levels/Bad/Level.prefab.json");
         FAIL() << "no error";

@@ -24,7 +24,8 @@ protected:
         engine::RegisterCameraTypes();
         // A folder per test: CTest runs the tests of this suite side by side.
         dataDir = std::filesystem::temp_directory_path() /
-                  ("slowstrike-replay-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("slowstrike-replay-" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);
         engine::RegisterCameras(loop);

@@ -20,7 +20,8 @@ struct Report {
 std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& path, Report& report) {
     try {
         auto prefab = engine::Resources::Load<engine::Prefab>(path);
-        if (!prefab) report.Add(path + ": no such prefab");
+        if (!prefab)
+            report.Add(path + ": no such prefab");
         return prefab;
     } catch (const std::exception& error) {
         report.Add(error.what());
@@ -52,13 +53,15 @@ int main(int argc, char** argv) {
     if (!list) {
         report.Add("Levels/LevelList: missing or not a LevelList");
     } else {
-        if (list->names.empty()) report.Add("Levels/LevelList: field \"names\": the list is empty");
+        if (list->names.empty())
+            report.Add("Levels/LevelList: field \"names\": the list is empty");
         for (size_t i = 0; i < list->names.size(); ++i) {
             std::printf("[%zu/%zu] %s\n", i + 1, list->names.size(), list->names[i].c_str());
             CheckLevel(list->names[i], report);
         }
     }
-    for (const std::string& problem : report.problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    for (const std::string& problem : report.problems)
+        std::fprintf(stderr, "%s\n", problem.c_str());
     std::printf("%zu problem(s)\n", report.problems.size());
     return report.problems.empty() ? 0 : 1;
 }

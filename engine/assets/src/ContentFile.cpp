@@ -7,13 +7,15 @@ namespace engine {
 
 std::string ContentName(const std::filesystem::path& file) {
     std::error_code ec;
-    auto relative = std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
+    auto relative =
+        std::filesystem::relative(file, std::filesystem::weakly_canonical(Resources::contentRoot(), ec), ec);
     return relative.empty() ? file.string() : relative.string();
 }
 
 std::string ReadContentText(const std::filesystem::path& file) {
     auto text = files::ReadText(file);
-    if (!text) throw ResourceError("missing file " + file.string());
+    if (!text)
+        throw ResourceError("missing file " + file.string());
     return *text;
 }
 
@@ -28,7 +30,9 @@ Json ReadContentJson(const std::filesystem::path& file) {
 LoadContext ContentContext(const std::string& name) {
     LoadContext context;
     context.file = name;
-    context.loadAsset = [](const std::string& path) { return std::static_pointer_cast<Object>(Resources::Load(path)); };
+    context.loadAsset = [](const std::string& path) {
+        return std::static_pointer_cast<Object>(Resources::Load(path));
+    };
     return context;
 }
 

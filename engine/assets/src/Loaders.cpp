@@ -15,18 +15,22 @@ std::shared_ptr<Asset> LoadDataAsset(const std::filesystem::path& file, const st
         context.Fail("a data asset needs a \"type\"");
     std::string typeName = json["type"].get<std::string>();
     const TypeInfo* type = TypeRegistry::instance().Find(typeName);
-    if (!type || !type->create) context.Fail("unknown data asset type \"" + typeName + "\"");
+    if (!type || !type->create)
+        context.Fail("unknown data asset type \"" + typeName + "\"");
     std::unique_ptr<Object> made = type->create();
     auto* asset = dynamic_cast<Asset*>(made.get());
-    if (!asset) context.Fail("type \"" + typeName + "\" is not a data asset");
+    if (!asset)
+        context.Fail("type \"" + typeName + "\" is not a data asset");
     made.release();
     std::shared_ptr<Asset> shared(asset);
     if (json.contains("fields")) {
-        if (!json["fields"].is_object()) context.Fail("\"fields\" must be an object");
+        if (!json["fields"].is_object())
+            context.Fail("\"fields\" must be an object");
         for (auto& [fieldName, value] : json["fields"].items()) {
             context.field = fieldName;
             const FieldInfo* field = type->FindField(fieldName);
-            if (!field) context.Fail("unknown field of " + typeName);
+            if (!field)
+                context.Fail("unknown field of " + typeName);
             field->read(*shared, value, context);
         }
     }

@@ -8,21 +8,27 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",  "active",     "tag",      "layer",  "position", "rotation",
-                                              "euler", "scale",      "components", "children", "prefab"};
+const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",   "layer",
+                                              "position",   "rotation", "euler", "scale",
+                                              "components", "children", "prefab"};
 
 class PrefabReader {
 public:
     PrefabReader(Prefab& prefab, const std::string& file) : prefab_(prefab) {
         context_.file = file;
-        context_.loadAsset = [](const std::string& path) { return std::static_pointer_cast<Object>(Resources::Load(path)); };
-        context_.resolveRef = [this](const std::string& path, const std::string& type) { return Resolve(path, type); };
+        context_.loadAsset = [](const std::string& path) {
+            return std::static_pointer_cast<Object>(Resources::Load(path));
+        };
+        context_.resolveRef = [this](const std::string& path, const std::string& type) {
+            return Resolve(path, type);
+        };
     }
 
     void Read(const Json& json) {
         GameObject* root = ReadObject(json, nullptr, "");
         prefab_.SetRoot(root);
-        for (auto& fixup : context_.deferred) fixup();
+        for (auto& fixup : context_.deferred)
+            fixup();
         context_.deferred.clear();
         CheckContent(root);
     }
@@ -36,7 +42,8 @@ private:
         }
         std::string name = json.value("name", std::string());
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
-        if (!parent) path = "";  // paths are relative to the root
+        if (!parent)
+            path = "";  // paths are relative to the root
         Enter(path, "");
         for (auto& [key, value] : json.items())
             if (std::find(kObjectKeys.begin(), kObjectKeys.end(), key) == kObjectKeys.end()) {
@@ -45,7 +52,8 @@ private:
             }
 
         GameObject* object = json.contains("prefab") ? ReadNested(json, path) : Create(name);
-        if (parent) object->transform()->SetParent(parent, false);
+        if (parent)
+            object->transform()->SetParent(parent, false);
         ReadPlacement(json, object, path);
         ReadComponents(json, object, path);
         if (json.contains("children")) {
@@ -54,22 +62,26 @@ private:
                 Enter(path, "children");
                 context_.Fail("expected an array");
             }
-            for (const Json& child : children) ReadObject(child, object->transform(), path);
+            for (const Json& child : children)
+                ReadObject(child, object->transform(), path);
         }
         return object;
     }
 
     GameObject* Create(const std::string& name) {
-        if (name.empty()) context_.Fail("an object needs a \"name\"");
+        if (name.empty())
+            context_.Fail("an object needs a \"name\"");
         return GameObject::Create(name, &prefab_.templates());
     }
 
     GameObject* ReadNested(const Json& json, const std::string& path) {
         Enter(path, "prefab");
-        if (!json["prefab"].is_string()) context_.Fail("expected a prefab path");
+        if (!json["prefab"].is_string())
+            context_.Fail("expected a prefab path");
         std::string nestedPath = json["prefab"].get<std::string>();
         auto nested = Resources::Load<Prefab>(nestedPath);
-        if (!nested) context_.Fail("prefab \"" + nestedPath + "\" not found");
+        if (!nested)
+            context_.Fail("prefab \"" + nestedPath + "\" not found");
         nestedPrefabs_.push_back(nested);
         GameObject* copy = InstantiateInto(nested->root(), prefab_.templates());
         copy->SetName(json.value("name", nested->root()->GetName()));
@@ -79,17 +91,22 @@ private:
     void ReadPlacement(const Json& json, GameObject* object, const std::string& path) {
         Transform* t = object->transform();
         auto vector = [&](const char* key, auto& out) {
-            if (!json.contains(key)) return false;
+            if (!json.contains(key))
+                return false;
             Enter(path, key);
             FieldTraits<std::decay_t<decltype(out)>>::Read(json[key], out, context_);
             return true;
         };
         Vector3 v;
-        if (vector("position", v)) t->SetLocalPosition(v);
-        if (vector("euler", v)) t->SetLocalEulerAngles(v);
+        if (vector("position", v))
+            t->SetLocalPosition(v);
+        if (vector("euler", v))
+            t->SetLocalEulerAngles(v);
         Quaternion q;
-        if (vector("rotation", q)) t->SetLocalRotation(q);
-        if (vector("scale", v)) t->SetLocalScale(v);
+        if (vector("rotation", q))
+            t->SetLocalRotation(q);
+        if (vector("scale", v))
+            t->SetLocalScale(v);
         Enter(path, "tag");
         if (json.contains("tag")) {
             std::string tag;
@@ -100,7 +117,8 @@ private:
         if (json.contains("layer")) {
             int layer = 0;
             FieldTraits<int>::Read(json["layer"], layer, context_);
-            if (layer < 0 || layer > 31) context_.Fail("a layer is 0 to 31");
+            if (layer < 0 || layer > 31)
+                context_.Fail("a layer is 0 to 31");
             object->SetLayer(layer);
         }
         Enter(path, "active");
@@ -112,10 +130,12 @@ private:
     }
 
     void ReadComponents(const Json& json, GameObject* object, const std::string& path) {
-        if (!json.contains("components")) return;
+        if (!json.contains("components"))
+            return;
         Enter(path, "components");
         const Json& components = json["components"];
-        if (!components.is_array()) context_.Fail("expected an array");
+        if (!components.is_array())
+            context_.Fail("expected an array");
         for (size_t i = 0; i < components.size(); ++i) {
             const Json& entry = components[i];
             Enter(path, "components[" + std::to_string(i) + "]");
@@ -123,21 +143,26 @@ private:
                 context_.Fail("a component needs a \"type\"");
             std::string typeName = entry["type"].get<std::string>();
             const TypeInfo* type = TypeRegistry::instance().Find(typeName);
-            if (!type) context_.Fail("unknown component type \"" + typeName + "\"");
-            Component* component = typeName == "Transform" ? object->transform() : object->AddComponent(*type);
+            if (!type)
+                context_.Fail("unknown component type \"" + typeName + "\"");
+            Component* component =
+                typeName == "Transform" ? object->transform() : object->AddComponent(*type);
             if (entry.contains("enabled")) {
                 Enter(path, typeName + ".enabled");
                 bool enabled = true;
                 FieldTraits<bool>::Read(entry["enabled"], enabled, context_);
                 component->SetEnabled(enabled);
             }
-            if (!entry.contains("fields")) continue;
+            if (!entry.contains("fields"))
+                continue;
             const Json& fields = entry["fields"];
-            if (!fields.is_object()) context_.Fail("\"fields\" must be an object");
+            if (!fields.is_object())
+                context_.Fail("\"fields\" must be an object");
             for (auto& [fieldName, value] : fields.items()) {
                 Enter(path, typeName + "." + fieldName);
                 const FieldInfo* field = type->FindField(fieldName);
-                if (!field) context_.Fail("unknown field of " + typeName);
+                if (!field)
+                    context_.Fail("unknown field of " + typeName);
                 field->read(*component, value, context_);
             }
         }
@@ -148,24 +173,30 @@ private:
     void CheckContent(GameObject* object) {
         for (auto& component : object->components()) {
             std::string problem = component->ContentProblem();
-            if (problem.empty()) continue;
+            if (problem.empty())
+                continue;
             const TypeInfo* info = TypeRegistry::instance().FindFor(*component);
             Enter(object->transform()->PathFrom(prefab_.root()->transform()), info ? info->name : "");
             context_.Fail(problem);
         }
         Transform* t = object->transform();
-        for (int i = 0; i < t->childCount(); ++i) CheckContent(t->GetChild(i)->gameObject());
+        for (int i = 0; i < t->childCount(); ++i)
+            CheckContent(t->GetChild(i)->gameObject());
     }
 
     Object* Resolve(const std::string& path, const std::string& type) const {
         Transform* rootTransform = prefab_.root()->transform();
         Transform* target = path.empty() ? rootTransform : rootTransform->Find(path);
-        if (!target) return nullptr;
-        if (type.empty()) return target->gameObject();
-        if (type == "Transform") return target;
+        if (!target)
+            return nullptr;
+        if (type.empty())
+            return target->gameObject();
+        if (type == "Transform")
+            return target;
         for (auto& component : target->gameObject()->components()) {
             const TypeInfo* info = TypeRegistry::instance().FindFor(*component);
-            if (info && info->name == type) return component.get();
+            if (info && info->name == type)
+                return component.get();
         }
         return nullptr;
     }

@@ -21,7 +21,8 @@ ResourceState& State() {
 }
 
 std::filesystem::path DefaultRoot() {
-    if (const char* env = std::getenv("SLOWSTRIKE_CONTENT"); env && *env) return env;
+    if (const char* env = std::getenv("SLOWSTRIKE_CONTENT"); env && *env)
+        return env;
     return "content";
 }
 
@@ -33,7 +34,8 @@ void Resources::SetContentRoot(std::filesystem::path root) {
 }
 
 const std::filesystem::path& Resources::contentRoot() {
-    if (State().root.empty()) State().root = DefaultRoot();
+    if (State().root.empty())
+        State().root = DefaultRoot();
     return State().root;
 }
 
@@ -50,8 +52,10 @@ void Resources::CheckInsideContent(const std::string& path) {
     std::filesystem::path relative(path);
     bool escapes = path.empty() || relative.is_absolute() || path.find('\0') != std::string::npos;
     for (const auto& part : relative)
-        if (part == "..") escapes = true;
-    if (escapes) throw ResourceError("resource path \"" + path + "\" leaves the content root");
+        if (part == "..")
+            escapes = true;
+    if (escapes)
+        throw ResourceError("resource path \"" + path + "\" leaves the content root");
 }
 
 std::filesystem::path Resources::Locate(const std::string& path) {
@@ -60,11 +64,13 @@ std::filesystem::path Resources::Locate(const std::string& path) {
     std::filesystem::path root = std::filesystem::weakly_canonical(contentRoot(), ec);
     for (auto& [extension, loader] : State().loaders) {
         std::filesystem::path file = root / (path + extension);
-        if (!std::filesystem::is_regular_file(file, ec)) continue;
+        if (!std::filesystem::is_regular_file(file, ec))
+            continue;
         // A link inside content/ must not lead outside it either.
         std::filesystem::path real = std::filesystem::canonical(file, ec);
         auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-        if (rootEnd != root.end()) throw ResourceError("resource path \"" + path + "\" leaves the content root");
+        if (rootEnd != root.end())
+            throw ResourceError("resource path \"" + path + "\" leaves the content root");
         return file;
     }
     return {};
@@ -72,16 +78,20 @@ std::filesystem::path Resources::Locate(const std::string& path) {
 
 std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     ResourceState& state = State();
-    if (auto it = state.cache.find(path); it != state.cache.end()) return it->second;
+    if (auto it = state.cache.find(path); it != state.cache.end())
+        return it->second;
     std::filesystem::path file = Locate(path);
-    if (file.empty()) return nullptr;
+    if (file.empty())
+        return nullptr;
     for (auto& [extension, loader] : state.loaders) {
         std::string name = file.filename().string();
-        if (name.size() < extension.size() || name.compare(name.size() - extension.size(), extension.size(), extension))
+        if (name.size() < extension.size() ||
+            name.compare(name.size() - extension.size(), extension.size(), extension))
             continue;
         std::shared_ptr<Asset> asset = loader(file, path);
         if (asset) {
-            if (asset->path().empty()) asset->SetPath(path);
+            if (asset->path().empty())
+                asset->SetPath(path);
             state.cache[path] = asset;
         }
         return asset;
@@ -109,7 +119,11 @@ void Resources::Pump() {
     }
 }
 
-void Resources::Unload(const std::string& path) { State().cache.erase(path); }
-void Resources::UnloadAll() { State().cache.clear(); }
+void Resources::Unload(const std::string& path) {
+    State().cache.erase(path);
+}
+void Resources::UnloadAll() {
+    State().cache.clear();
+}
 
 }  // namespace engine

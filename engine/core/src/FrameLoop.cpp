@@ -16,7 +16,8 @@ void FrameLoop::RemoveSystem(const std::string& name) {
 
 void FrameLoop::RunPhase(Phase phase) {
     for (size_t i = 0; i < systems_.size(); ++i) {
-        if (systems_[i].phase != phase) continue;
+        if (systems_[i].phase != phase)
+            continue;
         try {
             systems_[i].run();
         } catch (const std::exception& error) {
@@ -39,7 +40,8 @@ void FrameLoop::RunFixedSteps() {
         ++steps;
     }
     // Time beyond the cap is dropped rather than piling up into a spiral of catch-up steps.
-    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > Time::fixedDeltaTime) fixedAccumulator_ = 0.0f;
+    if (steps == maxFixedStepsPerFrame && fixedAccumulator_ > Time::fixedDeltaTime)
+        fixedAccumulator_ = 0.0f;
     Time::deltaTime = frameDelta;
 }
 

@@ -27,11 +27,12 @@ GameObject* CopyTree(const GameObject* original, Scene& staging, CopyPlan& plan)
     plan.context.copies[from] = to;
 
     for (auto& component : original->components()) {
-        if (component.get() == from || component->IsDestroyRequested()) continue;
+        if (component.get() == from || component->IsDestroyRequested())
+            continue;
         const TypeInfo* type = TypeRegistry::instance().FindFor(*component);
         if (!type)
-            throw std::logic_error("Instantiate: component " + std::string(typeid(*component).name()) + " on \"" +
-                                   original->GetName() + "\" has no registered type");
+            throw std::logic_error("Instantiate: component " + std::string(typeid(*component).name()) +
+                                   " on \"" + original->GetName() + "\" has no registered type");
         Component* made = copy->AddComponent(*type);
         made->SetEnabled(component->enabled());
         plan.context.copies[component.get()] = made;
@@ -48,7 +49,8 @@ GameObject* CopyTree(const GameObject* original, Scene& staging, CopyPlan& plan)
 
 GameObject* Instantiate(const GameObject* original, Transform* parent) {
     Scene* target = parent ? parent->scene() : Scene::active();
-    if (!target) throw std::logic_error("Instantiate: there is no scene to put the copy in");
+    if (!target)
+        throw std::logic_error("Instantiate: there is no scene to put the copy in");
     GameObject* root = InstantiateInto(original, *target);
     if (parent) {
         root->transform()->SetParent(parent, false);
@@ -59,7 +61,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
 }
 
 GameObject* InstantiateInto(const GameObject* original, Scene& target) {
-    if (!original) throw std::invalid_argument("Instantiate: the original is none");
+    if (!original)
+        throw std::invalid_argument("Instantiate: the original is none");
 
     // Build the copy where nothing wakes up, then move it into place in one piece.
     Scene staging("staging", false);
@@ -67,7 +70,8 @@ GameObject* InstantiateInto(const GameObject* original, Scene& target) {
     GameObject* root = CopyTree(original, staging, plan);
     for (auto& [from, to] : plan.components) {
         const TypeInfo* type = TypeRegistry::instance().FindFor(*from);
-        for (const FieldInfo& field : type->fields) field.copy(*from, *to, plan.context);
+        for (const FieldInfo& field : type->fields)
+            field.copy(*from, *to, plan.context);
     }
     root->SetName(original->GetName() + "(Clone)");
     target.TakeSubtree(root);

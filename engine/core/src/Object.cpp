@@ -10,12 +10,17 @@ namespace {
 std::atomic<std::int64_t> nextInstanceId{1};
 }
 
-Object::Object() : id_(nextInstanceId++), control_(std::make_shared<ObjectControl>()) { control_->object = this; }
+Object::Object() : id_(nextInstanceId++), control_(std::make_shared<ObjectControl>()) {
+    control_->object = this;
+}
 
-Object::~Object() { control_->object = nullptr; }
+Object::~Object() {
+    control_->object = nullptr;
+}
 
 void Object::Destroy(Object* object) {
-    if (!object || object->destroyRequested_) return;
+    if (!object || object->destroyRequested_)
+        return;
     Scene* scene = nullptr;
     if (auto* gameObject = dynamic_cast<GameObject*>(object))
         scene = gameObject->scene();
@@ -30,14 +35,16 @@ void Object::Destroy(Object* object) {
 }
 
 void Object::DestroyImmediate(Object* object) {
-    if (!object) return;
+    if (!object)
+        return;
     Scene* scene = nullptr;
     if (auto* gameObject = dynamic_cast<GameObject*>(object))
         scene = gameObject->scene();
     else if (auto* component = dynamic_cast<Component*>(object))
         scene = component->scene();
     // Assets are owned by shared pointers; there is nothing to free for them here.
-    if (scene) scene->DestroyNow(object);
+    if (scene)
+        scene->DestroyNow(object);
 }
 
 }  // namespace engine

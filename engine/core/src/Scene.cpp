@@ -17,7 +17,8 @@ Scene*& ActiveScene() {
 void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
     out.push_back(root);
     Transform* t = root->transform();
-    for (int i = 0; i < t->childCount(); ++i) CollectSubtree(t->GetChild(i)->gameObject(), out);
+    for (int i = 0; i < t->childCount(); ++i)
+        CollectSubtree(t->GetChild(i)->gameObject(), out);
 }
 
 // One behaviour call; an exception escaping it is logged and the frame goes on.
@@ -33,21 +34,28 @@ void Guarded(Call&& call) {
 }  // namespace
 
 Scene::Scene(std::string name, bool running) : name_(std::move(name)), running_(running) {
-    if (running_ && !ActiveScene()) ActiveScene() = this;
+    if (running_ && !ActiveScene())
+        ActiveScene() = this;
 }
 
 Scene::~Scene() {
     Clear();
-    if (ActiveScene() == this) ActiveScene() = nullptr;
+    if (ActiveScene() == this)
+        ActiveScene() = nullptr;
 }
 
-Scene* Scene::active() { return ActiveScene(); }
-void Scene::SetActive(Scene* scene) { ActiveScene() = scene; }
+Scene* Scene::active() {
+    return ActiveScene();
+}
+void Scene::SetActive(Scene* scene) {
+    ActiveScene() = scene;
+}
 
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> roots;
     for (auto& object : objects_)
-        if (!object->transform()->parent()) roots.push_back(object.get());
+        if (!object->transform()->parent())
+            roots.push_back(object.get());
     return roots;
 }
 
@@ -58,13 +66,20 @@ GameObject* Scene::Adopt(std::unique_ptr<GameObject> object) {
     return raw;
 }
 
-void Scene::Register(Behaviour* behaviour) { behaviours_.emplace_back(behaviour); }
-void Scene::ScheduleStart(Component* component) { pendingStarts_.emplace_back(component); }
-void Scene::QueueDestroy(Object* object) { destroyQueue_.emplace_back(object); }
+void Scene::Register(Behaviour* behaviour) {
+    behaviours_.emplace_back(behaviour);
+}
+void Scene::ScheduleStart(Component* component) {
+    pendingStarts_.emplace_back(component);
+}
+void Scene::QueueDestroy(Object* object) {
+    destroyQueue_.emplace_back(object);
+}
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
     auto it = std::find_if(objects_.begin(), objects_.end(), [&](auto& o) { return o.get() == object; });
-    if (it == objects_.end()) return nullptr;
+    if (it == objects_.end())
+        return nullptr;
     std::unique_ptr<GameObject> owned = std::move(*it);
     objects_.erase(it);
     return owned;
@@ -72,12 +87,14 @@ std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
 
 void Scene::TakeSubtree(GameObject* root) {
     Scene* from = root->scene();
-    if (from == this) return;
+    if (from == this)
+        return;
     std::vector<GameObject*> subtree;
     CollectSubtree(root, subtree);
     for (GameObject* object : subtree) {
         std::unique_ptr<GameObject> owned = from ? from->Release(object) : nullptr;
-        if (owned) Adopt(std::move(owned));
+        if (owned)
+            Adopt(std::move(owned));
         object->scene_ = this;
     }
 }
@@ -89,7 +106,8 @@ void Scene::ForEachLiveBehaviour(Call&& call) {
     size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* behaviour = behaviours_[i].get();
-        if (behaviour && behaviour->isActiveAndEnabled() && behaviour->started_) Guarded([&] { call(behaviour); });
+        if (behaviour && behaviour->isActiveAndEnabled() && behaviour->started_)
+            Guarded([&] { call(behaviour); });
     }
 }
 
@@ -98,7 +116,8 @@ void Scene::RunStarts() {
         std::vector<Ref<Component>> starting;
         starting.swap(pendingStarts_);
         for (auto& component : starting)
-            if (component) Guarded([&] { component->RunStart(); });
+            if (component)
+                Guarded([&] { component->RunStart(); });
     }
 }
 
@@ -122,12 +141,14 @@ void Scene::DestroyNow(Object* object) {
     }
     auto* component = dynamic_cast<Component*>(object);
     if (!component || dynamic_cast<Transform*>(component)) {
-        if (component) Log::Error("[Scene] a Transform cannot be destroyed on its own: " + component->GetName());
+        if (component)
+            Log::Error("[Scene] a Transform cannot be destroyed on its own: " + component->GetName());
         return;
     }
     component->destroying_ = true;
     component->RefreshLifecycle();
-    if (component->awoken_) Guarded([&] { component->OnDestroy(); });
+    if (component->awoken_)
+        Guarded([&] { component->OnDestroy(); });
     component->gameObject()->RemoveDestroyedComponents();
 }
 
@@ -141,12 +162,14 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
         }
     for (GameObject* object : subtree)
         for (auto& component : object->components_)
-            if (component->awoken_) Guarded([&] { component->OnDestroy(); });
+            if (component->awoken_)
+                Guarded([&] { component->OnDestroy(); });
     root->transform()->DetachFromParent();
     std::unordered_set<GameObject*> doomed(subtree.begin(), subtree.end());
     std::vector<std::unique_ptr<GameObject>> owned;
     for (auto& object : objects_)
-        if (doomed.count(object.get())) owned.push_back(std::move(object));
+        if (doomed.count(object.get()))
+            owned.push_back(std::move(object));
     std::erase_if(objects_, [](auto& o) { return !o; });
     // Children before parents, so no destructor sees a freed parent.
     std::reverse(owned.begin(), owned.end());
@@ -158,12 +181,14 @@ void Scene::FlushDestroyQueue() {
         std::vector<Ref<Object>> queue;
         queue.swap(destroyQueue_);
         for (auto& object : queue)
-            if (object) DestroyNow(object.get());
+            if (object)
+                DestroyNow(object.get());
     }
 }
 
 void Scene::Clear() {
-    for (GameObject* root : GetRootGameObjects()) DestroyGameObjectNow(root);
+    for (GameObject* root : GetRootGameObjects())
+        DestroyGameObjectNow(root);
     objects_.clear();
 }
 

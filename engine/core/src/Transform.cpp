@@ -10,16 +10,21 @@ namespace engine {
 namespace {
 
 Transform* FindPath(const Transform* from, std::string_view path) {
-    if (path.empty()) return const_cast<Transform*>(from);
+    if (path.empty())
+        return const_cast<Transform*>(from);
     size_t slash = path.find('/');
     std::string_view head = path.substr(0, slash);
     std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
-    if (head.empty() || head == ".") return FindPath(from, rest);
-    if (head == "..") return from->parent() ? FindPath(from->parent(), rest) : nullptr;
+    if (head.empty() || head == ".")
+        return FindPath(from, rest);
+    if (head == "..")
+        return from->parent() ? FindPath(from->parent(), rest) : nullptr;
     for (int i = 0; i < from->childCount(); ++i) {
         Transform* child = from->GetChild(i);
-        if (child->gameObject()->GetName() != head) continue;
-        if (Transform* found = FindPath(child, rest)) return found;
+        if (child->gameObject()->GetName() != head)
+            continue;
+        if (Transform* found = FindPath(child, rest))
+            return found;
     }
     return nullptr;
 }
@@ -39,7 +44,9 @@ void Transform::SetPosition(Vector3 position) {
     localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(position) : position;
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion rotation) {
     Quaternion r = rotation.normalized();
@@ -52,7 +59,8 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
     Vector3 direction = worldPosition - position();
-    if (direction.sqrMagnitude() > 0.0f) SetRotation(Quaternion::LookRotation(direction, worldUp));
+    if (direction.sqrMagnitude() > 0.0f)
+        SetRotation(Quaternion::LookRotation(direction, worldUp));
 }
 
 void Transform::Rotate(Vector3 eulers, Space relativeTo) {
@@ -69,39 +77,48 @@ void Transform::Translate(Vector3 translation, Space relativeTo) {
 
 Transform* Transform::root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return const_cast<Transform*>(t);
 }
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 void Transform::NotifySubtreeParentChanged() {
-    for (auto& component : gameObject()->components()) component->OnTransformParentChanged();
-    for (Transform* child : children_) child->NotifySubtreeParentChanged();
+    for (auto& component : gameObject()->components())
+        component->OnTransformParentChanged();
+    for (Transform* child : children_)
+        child->NotifySubtreeParentChanged();
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
+    if (parent == parent_)
+        return;
     if (parent && parent->IsChildOf(this))
-        throw std::logic_error("cannot parent \"" + GetName() + "\" under its own descendant \"" + parent->GetName() + "\"");
+        throw std::logic_error("cannot parent \"" + GetName() + "\" under its own descendant \"" +
+                               parent->GetName() + "\"");
     Vector3 worldPosition = position();
     Quaternion worldRotation = rotation();
     Vector3 worldScale = lossyScale();
 
     DetachFromParent();
-    if (parent && parent->scene() != scene()) parent->scene()->TakeSubtree(gameObject());
+    if (parent && parent->scene() != scene())
+        parent->scene()->TakeSubtree(gameObject());
     parent_ = parent;
-    if (parent) parent->children_.push_back(this);
+    if (parent)
+        parent->children_.push_back(this);
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
@@ -116,26 +133,31 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto it = std::find(parent_->children_.begin(), parent_->children_.end(), this);
     return static_cast<int>(it - parent_->children_.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& siblings = parent_->children_;
     std::erase(siblings, this);
-    if (index < 0 || index > static_cast<int>(siblings.size())) index = static_cast<int>(siblings.size());
+    if (index < 0 || index > static_cast<int>(siblings.size()))
+        index = static_cast<int>(siblings.size());
     siblings.insert(siblings.begin() + index, this);
 }
 
 Transform* Transform::Find(std::string_view path) const {
-    if (path.empty()) return nullptr;
+    if (path.empty())
+        return nullptr;
     return FindPath(this, path);
 }
 
 std::string Transform::PathFrom(const Transform* ancestor) const {
-    if (this == ancestor || !parent_) return this == ancestor ? "" : GetName();
+    if (this == ancestor || !parent_)
+        return this == ancestor ? "" : GetName();
     std::string above = parent_->PathFrom(ancestor);
     return above.empty() ? GetName() : above + "/" + GetName();
 }

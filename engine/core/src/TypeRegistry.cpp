@@ -8,7 +8,8 @@ namespace engine {
 
 const FieldInfo* TypeInfo::FindField(const std::string& fieldName) const {
     for (const FieldInfo& field : fields)
-        if (field.name == fieldName) return &field;
+        if (field.name == fieldName)
+            return &field;
     return nullptr;
 }
 
@@ -37,7 +38,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index type) const {
 
 std::vector<std::string> TypeRegistry::names() const {
     std::vector<std::string> result;
-    for (auto& [name, info] : byName_) result.push_back(name);
+    for (auto& [name, info] : byName_)
+        result.push_back(name);
     std::sort(result.begin(), result.end());
     return result;
 }
@@ -46,13 +48,15 @@ Json TypeRegistry::Describe(const Object& object) const {
     const TypeInfo* info = FindFor(object);
     Json fields = Json::object();
     if (info)
-        for (const FieldInfo& field : info->fields) fields[field.name] = field.write(object);
+        for (const FieldInfo& field : info->fields)
+            fields[field.name] = field.write(object);
     return Json{{"type", info ? info->name : std::string("<unregistered>")}, {"fields", fields}};
 }
 
 void RegisterCoreTypes() {
     TypeRegistry& registry = TypeRegistry::instance();
-    if (registry.Find("Behaviour")) return;
+    if (registry.Find("Behaviour"))
+        return;
     registry.Register<Component>("Component");
     registry.Register<Behaviour, Component>("Behaviour");
 }

@@ -83,7 +83,8 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     for (int row = 0; row < 4; ++row)
         for (int column = 0; column < 4; ++column) {
             float sum = 0.0f;
-            for (int k = 0; k < 4; ++k) sum += a(row, k) * b(k, column);
+            for (int k = 0; k < 4; ++k)
+                sum += a(row, k) * b(k, column);
             r(row, column) = sum;
         }
     return r;
@@ -91,16 +92,20 @@ Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
 
 Vector4 operator*(const Matrix4x4& a, Vector4 v) {
     Vector4 r;
-    for (int row = 0; row < 4; ++row) r[row] = a(row, 0) * v.x + a(row, 1) * v.y + a(row, 2) * v.z + a(row, 3) * v.w;
+    for (int row = 0; row < 4; ++row)
+        r[row] = a(row, 0) * v.x + a(row, 1) * v.y + a(row, 2) * v.z + a(row, 3) * v.w;
     return r;
 }
 
-bool operator==(const Matrix4x4& a, const Matrix4x4& b) { return a.m == b.m; }
+bool operator==(const Matrix4x4& a, const Matrix4x4& b) {
+    return a.m == b.m;
+}
 
 Matrix4x4 Matrix4x4::transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) r(row, column) = (*this)(column, row);
+        for (int column = 0; column < 4; ++column)
+            r(row, column) = (*this)(column, row);
     return r;
 }
 
@@ -108,8 +113,10 @@ float Matrix4x4::determinant() const {
     const auto& a = m;
     float b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4], b02 = a[0] * a[7] - a[3] * a[4];
     float b03 = a[1] * a[6] - a[2] * a[5], b04 = a[1] * a[7] - a[3] * a[5], b05 = a[2] * a[7] - a[3] * a[6];
-    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12], b08 = a[8] * a[15] - a[11] * a[12];
-    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
+    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12],
+          b08 = a[8] * a[15] - a[11] * a[12];
+    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13],
+          b11 = a[10] * a[15] - a[11] * a[14];
     return b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
 }
 
@@ -118,10 +125,13 @@ Matrix4x4 Matrix4x4::inverse() const {
     const auto& a = m;
     float b00 = a[0] * a[5] - a[1] * a[4], b01 = a[0] * a[6] - a[2] * a[4], b02 = a[0] * a[7] - a[3] * a[4];
     float b03 = a[1] * a[6] - a[2] * a[5], b04 = a[1] * a[7] - a[3] * a[5], b05 = a[2] * a[7] - a[3] * a[6];
-    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12], b08 = a[8] * a[15] - a[11] * a[12];
-    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13], b11 = a[10] * a[15] - a[11] * a[14];
+    float b06 = a[8] * a[13] - a[9] * a[12], b07 = a[8] * a[14] - a[10] * a[12],
+          b08 = a[8] * a[15] - a[11] * a[12];
+    float b09 = a[9] * a[14] - a[10] * a[13], b10 = a[9] * a[15] - a[11] * a[13],
+          b11 = a[10] * a[15] - a[11] * a[14];
     float det = b00 * b11 - b01 * b10 + b02 * b09 + b03 * b08 - b04 * b07 + b05 * b06;
-    if (det == 0.0f) return zero();
+    if (det == 0.0f)
+        return zero();
     float inv = 1.0f / det;
     Matrix4x4 r;
     auto& o = r.m;
@@ -144,13 +154,18 @@ Matrix4x4 Matrix4x4::inverse() const {
     return r;
 }
 
-Vector4 Matrix4x4::GetColumn(int c) const { return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]}; }
-
-void Matrix4x4::SetColumn(int c, Vector4 v) {
-    for (int row = 0; row < 4; ++row) m[c * 4 + row] = v[row];
+Vector4 Matrix4x4::GetColumn(int c) const {
+    return {m[c * 4], m[c * 4 + 1], m[c * 4 + 2], m[c * 4 + 3]};
 }
 
-Vector4 Matrix4x4::GetRow(int row) const { return {(*this)(row, 0), (*this)(row, 1), (*this)(row, 2), (*this)(row, 3)}; }
+void Matrix4x4::SetColumn(int c, Vector4 v) {
+    for (int row = 0; row < 4; ++row)
+        m[c * 4 + row] = v[row];
+}
+
+Vector4 Matrix4x4::GetRow(int row) const {
+    return {(*this)(row, 0), (*this)(row, 1), (*this)(row, 2), (*this)(row, 3)};
+}
 
 Vector3 Matrix4x4::lossyScale() const {
     return {Vector3(m[0], m[1], m[2]).magnitude(), Vector3(m[4], m[5], m[6]).magnitude(),

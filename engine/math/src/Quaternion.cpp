@@ -5,8 +5,8 @@
 namespace engine {
 namespace {
 
-Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20, float m21,
-                              float m22) {
+Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float m11, float m12, float m20,
+                              float m21, float m22) {
     // Shepperd's method: pick the largest diagonal term for numerical stability.
     float trace = m00 + m11 + m22;
     Quaternion q;
@@ -28,14 +28,17 @@ Quaternion FromRotationMatrix(float m00, float m01, float m02, float m10, float 
 
 float WrapDegrees(float angle) {
     angle = std::fmod(angle, 360.0f);
-    if (angle < 0.0f) angle += 360.0f;
-    if (angle >= 360.0f) angle -= 360.0f;
+    if (angle < 0.0f)
+        angle += 360.0f;
+    if (angle >= 360.0f)
+        angle -= 360.0f;
     return angle;
 }
 
 Vector3 AnyPerpendicular(Vector3 v) {
     Vector3 axis = Vector3::Cross(Vector3::right(), v);
-    if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), v);
+    if (axis.sqrMagnitude() < 1e-6f)
+        axis = Vector3::Cross(Vector3::up(), v);
     return axis.normalized();
 }
 
@@ -43,7 +46,8 @@ Vector3 AnyPerpendicular(Vector3 v) {
 
 Quaternion Quaternion::normalized() const {
     float m = std::sqrt(Dot(*this, *this));
-    if (m < Mathf::Epsilon) return identity();
+    if (m < Mathf::Epsilon)
+        return identity();
     return {x / m, y / m, z / m, w / m};
 }
 
@@ -82,12 +86,14 @@ Vector3 Quaternion::eulerAngles() const {
         ey = std::atan2(-m20, m00);
         ez = 0.0f;
     }
-    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg), WrapDegrees(ez * Mathf::Rad2Deg)};
+    return {WrapDegrees(ex * Mathf::Rad2Deg), WrapDegrees(ey * Mathf::Rad2Deg),
+            WrapDegrees(ez * Mathf::Rad2Deg)};
 }
 
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
     Quaternion q = normalized();
-    if (q.w < 0.0f) q = {-q.x, -q.y, -q.z, -q.w};
+    if (q.w < 0.0f)
+        q = {-q.x, -q.y, -q.z, -q.w};
     float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
     angle = 2.0f * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
     axis = s > 1e-6f ? Vector3(q.x / s, q.y / s, q.z / s) : Vector3::right();
@@ -95,7 +101,8 @@ void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const {
 
 Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
     Vector3 n = axis.normalized();
-    if (n.sqrMagnitude() == 0.0f) return identity();
+    if (n.sqrMagnitude() == 0.0f)
+        return identity();
     float half = angle * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
@@ -103,7 +110,8 @@ Quaternion Quaternion::AngleAxis(float angle, Vector3 axis) {
 
 Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
     Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0.0f) return identity();
+    if (f.sqrMagnitude() == 0.0f)
+        return identity();
     Vector3 r = Vector3::Cross(up, f);
     if (r.sqrMagnitude() < 1e-12f) {
         // Up is parallel to forward: turn +Z onto forward by the shortest arc.
@@ -117,10 +125,13 @@ Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
 Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
     Vector3 a = from.normalized();
     Vector3 b = to.normalized();
-    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f) return identity();
+    if (a.sqrMagnitude() == 0.0f || b.sqrMagnitude() == 0.0f)
+        return identity();
     float d = Vector3::Dot(a, b);
-    if (d >= 1.0f - 1e-6f) return identity();
-    if (d <= -1.0f + 1e-6f) return AngleAxis(180.0f, AnyPerpendicular(a));
+    if (d >= 1.0f - 1e-6f)
+        return identity();
+    if (d <= -1.0f + 1e-6f)
+        return AngleAxis(180.0f, AnyPerpendicular(a));
     Vector3 c = Vector3::Cross(a, b);
     return Quaternion(c.x, c.y, c.z, 1.0f + d).normalized();
 }
@@ -130,7 +141,9 @@ float Quaternion::Angle(Quaternion a, Quaternion b) {
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     float d = Dot(a, b);
@@ -138,25 +151,32 @@ Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
         b = {-b.x, -b.y, -b.z, -b.w};
         d = -d;
     }
-    if (d > 0.9995f) return LerpUnclamped(a, b, t);
+    if (d > 0.9995f)
+        return LerpUnclamped(a, b, t);
     float theta = std::acos(Mathf::Clamp(d, -1.0f, 1.0f));
     float s = std::sin(theta);
     float wa = std::sin((1.0f - t) * theta) / s;
     float wb = std::sin(t * theta) / s;
-    return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb).normalized();
+    return Quaternion(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb)
+        .normalized();
 }
 
-Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) { return LerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Lerp(Quaternion a, Quaternion b, float t) {
+    return LerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::LerpUnclamped(Quaternion a, Quaternion b, float t) {
-    if (Dot(a, b) < 0.0f) b = {-b.x, -b.y, -b.z, -b.w};
-    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
+    if (Dot(a, b) < 0.0f)
+        b = {-b.x, -b.y, -b.z, -b.w};
+    return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                      a.w + (b.w - a.w) * t)
         .normalized();
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {
     float angle = Angle(from, to);
-    if (angle == 0.0f) return to;
+    if (angle == 0.0f)
+        return to;
     return SlerpUnclamped(from, to, std::min(1.0f, maxDegreesDelta / angle));
 }
 

@@ -20,27 +20,35 @@ std::string& DataPathSetting() {
 }
 
 std::string DefaultDataPath() {
-    if (const char* env = std::getenv("SLOWSTRIKE_DATA_DIR"); env && *env) return env;
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::string(xdg) + "/slowstrike";
-    if (const char* home = std::getenv("HOME"); home && *home) return std::string(home) + "/.local/share/slowstrike";
+    if (const char* env = std::getenv("SLOWSTRIKE_DATA_DIR"); env && *env)
+        return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::string(xdg) + "/slowstrike";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.local/share/slowstrike";
     return "./slowstrike-data";
 }
 
 bool IsWebAddress(const std::string& url) {
-    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) return false;
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0)
+        return false;
     for (char c : url)
-        if (static_cast<unsigned char>(c) < 0x21) return false;
+        if (static_cast<unsigned char>(c) < 0x21)
+            return false;
     return true;
 }
 
 }  // namespace
 
 std::string Application::persistentDataPath() {
-    if (DataPathSetting().empty()) DataPathSetting() = DefaultDataPath();
+    if (DataPathSetting().empty())
+        DataPathSetting() = DefaultDataPath();
     return DataPathSetting();
 }
 
-void Application::SetPersistentDataPath(std::string path) { DataPathSetting() = std::move(path); }
+void Application::SetPersistentDataPath(std::string path) {
+    DataPathSetting() = std::move(path);
+}
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
@@ -68,7 +76,8 @@ NetworkReachability Application::internetReachability() {
         std::istringstream fields(line);
         std::string interface, destination;
         fields >> interface >> destination;
-        if (destination == "00000000" && interface != "lo") return NetworkReachability::ReachableViaLocalAreaNetwork;
+        if (destination == "00000000" && interface != "lo")
+            return NetworkReachability::ReachableViaLocalAreaNetwork;
     }
     return NetworkReachability::NotReachable;
 }

@@ -5,11 +5,11 @@
 
 #include <atomic>
 #include <cerrno>
-#include <string>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string>
 
 namespace engine::files {
 namespace {
@@ -26,13 +26,15 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
     std::filesystem::path temporary = path;
     temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw Failure("cannot create", temporary);
+    if (fd < 0)
+        throw Failure("cannot create", temporary);
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
         ssize_t written = ::write(fd, data, left);
         if (written < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             auto error = Failure("cannot write", temporary);
             ::close(fd);
             ::unlink(temporary.c_str());
@@ -55,12 +57,15 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return std::nullopt;
+    if (!std::filesystem::exists(path, ec))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Failure("cannot open", path);
+    if (!in)
+        throw Failure("cannot open", path);
     std::ostringstream text;
     text << in.rdbuf();
-    if (in.bad()) throw Failure("cannot read", path);
+    if (in.bad())
+        throw Failure("cannot read", path);
     return text.str();
 }
 

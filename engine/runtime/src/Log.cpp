@@ -36,18 +36,24 @@ LogState& State() {
 
 const char* Prefix(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error: ";
-        case LogType::Assert: return "Assert: ";
-        case LogType::Warning: return "Warning: ";
-        case LogType::Exception: return "Exception: ";
-        case LogType::Log: break;
+        case LogType::Error:
+            return "Error: ";
+        case LogType::Assert:
+            return "Assert: ";
+        case LogType::Warning:
+            return "Warning: ";
+        case LogType::Exception:
+            return "Exception: ";
+        case LogType::Log:
+            break;
     }
     return "";
 }
 
 std::string Demangle(const char* name) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(name, nullptr, nullptr, &status),
+                                                     std::free);
     return status == 0 && demangled ? demangled.get() : name;
 }
 
@@ -57,14 +63,21 @@ void Deliver(const Entry& entry) {
         std::lock_guard lock(State().mutex);
         handlers = State().handlers;
     }
-    for (auto& [id, handler] : handlers) handler(entry.message, entry.stackTrace, entry.type);
+    for (auto& [id, handler] : handlers)
+        handler(entry.message, entry.stackTrace, entry.type);
 }
 
 }  // namespace
 
-void Log::Info(std::string_view message) { Write(std::string(message), {}, LogType::Log); }
-void Log::Warning(std::string_view message) { Write(std::string(message), {}, LogType::Warning); }
-void Log::Error(std::string_view message) { Write(std::string(message), CurrentStackTrace(), LogType::Error); }
+void Log::Info(std::string_view message) {
+    Write(std::string(message), {}, LogType::Log);
+}
+void Log::Warning(std::string_view message) {
+    Write(std::string(message), {}, LogType::Warning);
+}
+void Log::Error(std::string_view message) {
+    Write(std::string(message), CurrentStackTrace(), LogType::Error);
+}
 
 void Log::Exception(const std::exception& error) {
     std::string text = Demangle(typeid(error).name()) + ": " + error.what();
@@ -93,7 +106,9 @@ void Log::Unsubscribe(int id) {
     State().handlers.erase(id);
 }
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 void Log::DeliverQueued() {
     std::vector<Entry> entries;
@@ -101,7 +116,8 @@ void Log::DeliverQueued() {
         std::lock_guard lock(State().mutex);
         entries.swap(State().queued);
     }
-    for (const Entry& entry : entries) Deliver(entry);
+    for (const Entry& entry : entries)
+        Deliver(entry);
 }
 
 std::string Log::CurrentStackTrace() {

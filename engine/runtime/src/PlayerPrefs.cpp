@@ -12,7 +12,9 @@
 namespace engine {
 namespace {
 
-std::filesystem::path StorePath() { return std::filesystem::path(Application::persistentDataPath()) / "PlayerPrefs.json"; }
+std::filesystem::path StorePath() {
+    return std::filesystem::path(Application::persistentDataPath()) / "PlayerPrefs.json";
+}
 
 std::optional<std::map<std::string, std::string>>& Cache() {
     static std::optional<std::map<std::string, std::string>> values;
@@ -24,21 +26,24 @@ std::map<std::string, std::string> ReadStore() {
     std::filesystem::path path = StorePath();
     try {
         auto text = files::ReadText(path);
-        if (!text) return values;
+        if (!text)
+            return values;
         auto json = nlohmann::json::parse(*text);
-        for (auto& [key, value] : json.items()) values[key] = value.get<std::string>();
+        for (auto& [key, value] : json.items())
+            values[key] = value.get<std::string>();
     } catch (const std::exception& error) {
         Log::Error("[PlayerPrefs] unreadable store " + path.string() + ": " + error.what());
         std::error_code ec;
-        std::filesystem::copy_file(path, path.string() + ".broken", std::filesystem::copy_options::overwrite_existing,
-                                   ec);
+        std::filesystem::copy_file(path, path.string() + ".broken",
+                                   std::filesystem::copy_options::overwrite_existing, ec);
         values.clear();
     }
     return values;
 }
 
 std::map<std::string, std::string>& Values() {
-    if (!Cache()) Cache() = ReadStore();
+    if (!Cache())
+        Cache() = ReadStore();
     return *Cache();
 }
 
@@ -49,11 +54,14 @@ std::string PlayerPrefs::GetString(const std::string& key, const std::string& de
     return it == Values().end() ? defaultValue : it->second;
 }
 
-void PlayerPrefs::SetString(const std::string& key, const std::string& value) { Values()[key] = value; }
+void PlayerPrefs::SetString(const std::string& key, const std::string& value) {
+    Values()[key] = value;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     auto it = Values().find(key);
-    if (it == Values().end()) return defaultValue;
+    if (it == Values().end())
+        return defaultValue;
     try {
         return std::stoi(it->second);
     } catch (const std::exception&) {
@@ -61,11 +69,14 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     }
 }
 
-void PlayerPrefs::SetInt(const std::string& key, int value) { Values()[key] = std::to_string(value); }
+void PlayerPrefs::SetInt(const std::string& key, int value) {
+    Values()[key] = std::to_string(value);
+}
 
 float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto it = Values().find(key);
-    if (it == Values().end()) return defaultValue;
+    if (it == Values().end())
+        return defaultValue;
     try {
         return std::stof(it->second);
     } catch (const std::exception&) {
@@ -73,19 +84,30 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     }
 }
 
-void PlayerPrefs::SetFloat(const std::string& key, float value) { Values()[key] = nlohmann::json(value).dump(); }
+void PlayerPrefs::SetFloat(const std::string& key, float value) {
+    Values()[key] = nlohmann::json(value).dump();
+}
 
-bool PlayerPrefs::HasKey(const std::string& key) { return Values().count(key) > 0; }
-void PlayerPrefs::DeleteKey(const std::string& key) { Values().erase(key); }
-void PlayerPrefs::DeleteAll() { Values().clear(); }
+bool PlayerPrefs::HasKey(const std::string& key) {
+    return Values().count(key) > 0;
+}
+void PlayerPrefs::DeleteKey(const std::string& key) {
+    Values().erase(key);
+}
+void PlayerPrefs::DeleteAll() {
+    Values().clear();
+}
 
 void PlayerPrefs::Save() {
     nlohmann::json json = nlohmann::json::object();
-    for (auto& [key, value] : Values()) json[key] = value;
+    for (auto& [key, value] : Values())
+        json[key] = value;
     std::filesystem::create_directories(StorePath().parent_path());
     files::WriteAtomically(StorePath(), json.dump());
 }
 
-void PlayerPrefs::Reload() { Cache().reset(); }
+void PlayerPrefs::Reload() {
+    Cache().reset();
+}
 
 }  // namespace engine

@@ -9,25 +9,31 @@ std::suspend_always Routine::promise_type::yield_value(Routine&& routine) {
     return {};
 }
 
-Routine::promise_type::~promise_type() { delete nested; }
+Routine::promise_type::~promise_type() {
+    delete nested;
+}
 
 Routine& Routine::operator=(Routine&& other) noexcept {
     if (this != &other) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = std::exchange(other.handle_, {});
     }
     return *this;
 }
 
 Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 bool Routine::MoveNext() {
-    if (!handle_ || handle_.done()) return false;
+    if (!handle_ || handle_.done())
+        return false;
     handle_.promise().current = nullptr;
     handle_.resume();
-    if (auto error = std::exchange(handle_.promise().error, nullptr)) std::rethrow_exception(error);
+    if (auto error = std::exchange(handle_.promise().error, nullptr))
+        std::rethrow_exception(error);
     return !handle_.done();
 }
 
@@ -44,7 +50,8 @@ bool Routine::YieldedEndOfFrame() const {
 }
 
 Routine Routine::TakeNested() {
-    if (!YieldedRoutine()) return {};
+    if (!YieldedRoutine())
+        return {};
     auto& promise = handle_.promise();
     Routine taken = std::move(*promise.nested);
     promise.current = OtherValue{};

@@ -21,8 +21,9 @@ std::vector<Ref<PlayableDirector>>& Live() {
 }
 
 std::shared_ptr<Asset> LoadTimeline(const std::filesystem::path& file, const std::string& path) {
-    auto timeline = TimelineAsset::FromJson(
-        ReadContentJson(file), ContentName(file), [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); });
+    auto timeline =
+        TimelineAsset::FromJson(ReadContentJson(file), ContentName(file),
+                                [](const std::string& clip) { return Resources::Load<AnimationClip>(clip); });
     timeline->SetPath(path);
     return timeline;
 }

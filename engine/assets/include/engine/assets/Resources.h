@@ -42,7 +42,8 @@ private:
 // until Unload.
 class Resources {
 public:
-    using Loader = std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& path)>;
+    using Loader =
+        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& path)>;
 
     static void SetContentRoot(std::filesystem::path root);
     static const std::filesystem::path& contentRoot();

@@ -46,14 +46,16 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_) return typed;
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_)
+                return typed;
         return nullptr;
     }
     template <typename T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_) found.push_back(typed);
+            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_)
+                found.push_back(typed);
         return found;
     }
     // Depth first, this object before its children, children in order; inactive objects are
@@ -71,7 +73,8 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
         std::vector<T*> found;
         VisitSubtree(includeInactive, [&](const GameObject& object) {
-            for (T* component : object.GetComponents<T>()) found.push_back(component);
+            for (T* component : object.GetComponents<T>())
+                found.push_back(component);
             return true;
         });
         return found;
@@ -81,8 +84,10 @@ public:
     T* GetComponentInParent(bool includeInactive = false) const {
         for (Transform* t = transform_; t; t = t->parent()) {
             GameObject* object = t->gameObject();
-            if (!includeInactive && !object->activeInHierarchy()) continue;
-            if (T* component = object->GetComponent<T>()) return component;
+            if (!includeInactive && !object->activeInHierarchy())
+                continue;
+            if (T* component = object->GetComponent<T>())
+                return component;
         }
         return nullptr;
     }
@@ -114,10 +119,13 @@ private:
 
 template <typename Visit>
 bool GameObject::VisitSubtree(bool includeInactive, Visit&& visit) const {
-    if (!includeInactive && !activeInHierarchy()) return true;
-    if (!visit(*this)) return false;
+    if (!includeInactive && !activeInHierarchy())
+        return true;
+    if (!visit(*this))
+        return false;
     for (int i = 0; i < transform_->childCount(); ++i)
-        if (!transform_->GetChild(i)->gameObject()->VisitSubtree(includeInactive, visit)) return false;
+        if (!transform_->GetChild(i)->gameObject()->VisitSubtree(includeInactive, visit))
+            return false;
     return true;
 }
 

@@ -78,7 +78,9 @@ struct RecordFields {
 
 // A record with its own field list (a serializable struct inside a component).
 template <typename T>
-concept DescribedRecord = requires(RecordFields<T>& fields) { T::DescribeFields(fields); };
+concept DescribedRecord = requires(RecordFields<T>& fields) {
+    T::DescribeFields(fields);
+};
 
 namespace detail {
 std::string JsonTypeName(const Json& json);
@@ -88,17 +90,20 @@ void ReadFloats(const Json& json, float* out, size_t count, LoadContext& ctx);
 }  // namespace detail
 
 template <typename T>
-    requires std::is_arithmetic_v<T> || std::is_enum_v<T>
+requires std::is_arithmetic_v<T> || std::is_enum_v<T>
 struct FieldTraits<T> {
     static void Read(const Json& json, T& value, LoadContext& ctx) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!json.is_boolean()) detail::WrongType(json, "true or false", ctx);
+            if (!json.is_boolean())
+                detail::WrongType(json, "true or false", ctx);
             value = json.get<bool>();
         } else if constexpr (std::is_enum_v<T>) {
-            if (!json.is_number_integer()) detail::WrongType(json, "an integer", ctx);
+            if (!json.is_number_integer())
+                detail::WrongType(json, "an integer", ctx);
             value = static_cast<T>(json.get<long long>());
         } else if constexpr (std::is_integral_v<T>) {
-            if (!json.is_number_integer()) detail::WrongType(json, "an integer", ctx);
+            if (!json.is_number_integer())
+                detail::WrongType(json, "an integer", ctx);
             value = json.get<T>();
         } else {
             value = static_cast<T>(detail::ReadFloat(json, ctx));
@@ -116,7 +121,8 @@ struct FieldTraits<T> {
 template <>
 struct FieldTraits<std::string> {
     static void Read(const Json& json, std::string& value, LoadContext& ctx) {
-        if (!json.is_string()) detail::WrongType(json, "a string", ctx);
+        if (!json.is_string())
+            detail::WrongType(json, "a string", ctx);
         value = json.get<std::string>();
     }
     static Json Write(const std::string& value) { return value; }
@@ -125,8 +131,8 @@ struct FieldTraits<std::string> {
 
 // Vectors, quaternions and colours are arrays of numbers.
 template <typename T>
-    requires std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
-             std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>
+requires std::is_same_v<T, Vector2> || std::is_same_v<T, Vector3> || std::is_same_v<T, Vector4> ||
+    std::is_same_v<T, Quaternion> || std::is_same_v<T, Color>
 struct FieldTraits<T> {
     static constexpr size_t count = sizeof(T) / sizeof(float);
     static void Read(const Json& json, T& value, LoadContext& ctx) {
@@ -142,7 +148,8 @@ struct FieldTraits<T> {
 template <typename T>
 struct FieldTraits<std::vector<T>> {
     static void Read(const Json& json, std::vector<T>& value, LoadContext& ctx) {
-        if (!json.is_array()) detail::WrongType(json, "an array", ctx);
+        if (!json.is_array())
+            detail::WrongType(json, "an array", ctx);
         value.clear();
         value.resize(json.size());
         std::string field = ctx.field;
@@ -154,13 +161,15 @@ struct FieldTraits<std::vector<T>> {
     }
     static Json Write(const std::vector<T>& value) {
         Json array = Json::array();
-        for (const T& item : value) array.push_back(FieldTraits<T>::Write(item));
+        for (const T& item : value)
+            array.push_back(FieldTraits<T>::Write(item));
         return array;
     }
     static void Copy(const std::vector<T>& from, std::vector<T>& to, const CopyContext& ctx) {
         to.clear();
         to.resize(from.size());
-        for (size_t i = 0; i < from.size(); ++i) FieldTraits<T>::Copy(from[i], to[i], ctx);
+        for (size_t i = 0; i < from.size(); ++i)
+            FieldTraits<T>::Copy(from[i], to[i], ctx);
     }
 };
 
@@ -191,9 +200,7 @@ struct FieldTraits<Ref<T>> {
             value = typed;
         });
     }
-    static Json Write(const Ref<T>& value) {
-        return value ? Json{{"ref", value->GetName()}} : Json(nullptr);
-    }
+    static Json Write(const Ref<T>& value) { return value ? Json{{"ref", value->GetName()}} : Json(nullptr); }
     static void Copy(const Ref<T>& from, Ref<T>& to, const CopyContext& ctx) {
         to = static_cast<T*>(ctx.Remap(from.get()));
     }
@@ -201,7 +208,7 @@ struct FieldTraits<Ref<T>> {
 
 // An asset loaded by path: "Materials/EnemyKilled" or {"asset": "..."}.
 template <typename T>
-    requires std::is_base_of_v<Object, T>
+requires std::is_base_of_v<Object, T>
 struct FieldTraits<std::shared_ptr<T>> {
     static void Read(const Json& json, std::shared_ptr<T>& value, LoadContext& ctx) {
         if (json.is_null()) {
@@ -216,12 +223,18 @@ struct FieldTraits<std::shared_ptr<T>> {
         else
             detail::WrongType(json, "an asset path", ctx);
         std::shared_ptr<Object> asset = ctx.loadAsset ? ctx.loadAsset(path) : nullptr;
-        if (!asset) ctx.Fail("asset \"" + path + "\" not found");
+        if (!asset)
+            ctx.Fail("asset \"" + path + "\" not found");
         value = std::dynamic_pointer_cast<T>(asset);
-        if (!value) ctx.Fail("asset \"" + path + "\" has the wrong type");
+        if (!value)
+            ctx.Fail("asset \"" + path + "\" has the wrong type");
     }
-    static Json Write(const std::shared_ptr<T>& value) { return value ? Json(value->GetName()) : Json(nullptr); }
-    static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const CopyContext&) { to = from; }
+    static Json Write(const std::shared_ptr<T>& value) {
+        return value ? Json(value->GetName()) : Json(nullptr);
+    }
+    static void Copy(const std::shared_ptr<T>& from, std::shared_ptr<T>& to, const CopyContext&) {
+        to = from;
+    }
 };
 
 template <DescribedRecord T>
@@ -235,29 +248,34 @@ struct FieldTraits<T> {
         return fields;
     }
     static void Read(const Json& json, T& value, LoadContext& ctx) {
-        if (!json.is_object()) detail::WrongType(json, "an object", ctx);
+        if (!json.is_object())
+            detail::WrongType(json, "an object", ctx);
         std::string field = ctx.field;
         for (auto& [key, item] : json.items()) {
             const auto* entry = Find(key);
             ctx.field = field + "." + key;
-            if (!entry) ctx.Fail("unknown field");
+            if (!entry)
+                ctx.Fail("unknown field");
             entry->read(value, item, ctx);
         }
         ctx.field = field;
     }
     static Json Write(const T& value) {
         Json object = Json::object();
-        for (const auto& entry : Fields().entries) object[entry.name] = entry.write(value);
+        for (const auto& entry : Fields().entries)
+            object[entry.name] = entry.write(value);
         return object;
     }
     static void Copy(const T& from, T& to, const CopyContext& ctx) {
-        for (const auto& entry : Fields().entries) entry.copy(from, to, ctx);
+        for (const auto& entry : Fields().entries)
+            entry.copy(from, to, ctx);
     }
 
 private:
     static const typename RecordFields<T>::Entry* Find(const std::string& name) {
         for (const auto& entry : Fields().entries)
-            if (entry.name == name) return &entry;
+            if (entry.name == name)
+                return &entry;
         return nullptr;
     }
 };

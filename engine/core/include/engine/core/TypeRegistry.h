@@ -38,15 +38,17 @@ public:
     template <typename F, typename Owner>
     TypeBuilder& Field(std::string name, F Owner::*member) {
         static_assert(std::is_base_of_v<Owner, C>);
-        info_.fields.push_back(
-            {std::move(name),
-             [member](Object& object, const Json& json, LoadContext& ctx) {
-                 FieldTraits<F>::Read(json, static_cast<C&>(object).*member, ctx);
-             },
-             [member](const Object& object) { return FieldTraits<F>::Write(static_cast<const C&>(object).*member); },
-             [member](const Object& from, Object& to, const CopyContext& ctx) {
-                 FieldTraits<F>::Copy(static_cast<const C&>(from).*member, static_cast<C&>(to).*member, ctx);
-             }});
+        info_.fields.push_back({std::move(name),
+                                [member](Object& object, const Json& json, LoadContext& ctx) {
+                                    FieldTraits<F>::Read(json, static_cast<C&>(object).*member, ctx);
+                                },
+                                [member](const Object& object) {
+                                    return FieldTraits<F>::Write(static_cast<const C&>(object).*member);
+                                },
+                                [member](const Object& from, Object& to, const CopyContext& ctx) {
+                                    FieldTraits<F>::Copy(static_cast<const C&>(from).*member,
+                                                         static_cast<C&>(to).*member, ctx);
+                                }});
         return *this;
     }
 
@@ -55,7 +57,9 @@ private:
 };
 
 template <typename C>
-concept DescribedType = requires(TypeBuilder<C>& builder) { C::DescribeType(builder); };
+concept DescribedType = requires(TypeBuilder<C>& builder) {
+    C::DescribeType(builder);
+};
 
 class TypeRegistry {
 public:
@@ -71,7 +75,8 @@ public:
         if constexpr (std::is_default_constructible_v<C> && !std::is_abstract_v<C>)
             info.create = [] { return std::make_unique<C>(); };
         if constexpr (!std::is_void_v<Base>) {
-            if (const TypeInfo* base = Find(typeid(Base))) info.fields = base->fields;
+            if (const TypeInfo* base = Find(typeid(Base)))
+                info.fields = base->fields;
         }
         if constexpr (DescribedType<C>) {
             TypeBuilder<C> builder(info);

@@ -41,6 +41,8 @@ struct Bounds {
     float SqrDistance(Vector3 p) const { return (ClosestPoint(p) - p).sqrMagnitude(); }
 };
 
-inline bool operator==(const Bounds& a, const Bounds& b) { return a.center == b.center && a.extents == b.extents; }
+inline bool operator==(const Bounds& a, const Bounds& b) {
+    return a.center == b.center && a.extents == b.extents;
+}
 
 }  // namespace engine

@@ -14,12 +14,16 @@ struct Mathf {
     static constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
     static constexpr float Infinity = std::numeric_limits<float>::infinity();
 
-    static float Clamp(float value, float min, float max) { return value < min ? min : (value > max ? max : value); }
+    static float Clamp(float value, float min, float max) {
+        return value < min ? min : (value > max ? max : value);
+    }
     static int Clamp(int value, int min, int max) { return value < min ? min : (value > max ? max : value); }
     static float Clamp01(float value) { return Clamp(value, 0.0f, 1.0f); }
     static float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
     static float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
-    static float InverseLerp(float a, float b, float value) { return a != b ? Clamp01((value - a) / (b - a)) : 0.0f; }
+    static float InverseLerp(float a, float b, float value) {
+        return a != b ? Clamp01((value - a) / (b - a)) : 0.0f;
+    }
     // Sign of zero is +1, as the engine's callers expect.
     static float Sign(float f) { return f >= 0.0f ? 1.0f : -1.0f; }
     static float Abs(float f) { return std::fabs(f); }
@@ -35,7 +39,9 @@ struct Mathf {
     static int FloorToInt(float f) { return static_cast<int>(std::floor(f)); }
     static int CeilToInt(float f) { return static_cast<int>(std::ceil(f)); }
     static int RoundToInt(float f) { return static_cast<int>(std::nearbyint(f)); }
-    static float Repeat(float t, float length) { return Clamp(t - std::floor(t / length) * length, 0.0f, length); }
+    static float Repeat(float t, float length) {
+        return Clamp(t - std::floor(t / length) * length, 0.0f, length);
+    }
     static float PingPong(float t, float length) {
         t = Repeat(t, length * 2.0f);
         return length - std::fabs(t - length);
@@ -46,7 +52,8 @@ struct Mathf {
     }
     static float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
     static float MoveTowards(float current, float target, float maxDelta) {
-        if (std::fabs(target - current) <= maxDelta) return target;
+        if (std::fabs(target - current) <= maxDelta)
+            return target;
         return current + Sign(target - current) * maxDelta;
     }
     static float SmoothStep(float from, float to, float t) {

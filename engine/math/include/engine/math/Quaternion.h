@@ -43,7 +43,11 @@ inline Quaternion operator*(Quaternion a, Quaternion b) {
 }
 Vector3 operator*(Quaternion rotation, Vector3 point);
 // Equal when they describe (nearly) the same rotation.
-inline bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 0.999999f; }
-inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
+inline bool operator==(Quaternion a, Quaternion b) {
+    return Quaternion::Dot(a, b) > 0.999999f;
+}
+inline bool operator!=(Quaternion a, Quaternion b) {
+    return !(a == b);
+}
 
 }  // namespace engine

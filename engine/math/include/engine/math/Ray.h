@@ -20,7 +20,8 @@ struct Plane {
     float distance = 0.0f;
 
     Plane() = default;
-    Plane(Vector3 inNormal, Vector3 inPoint) : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
+    Plane(Vector3 inNormal, Vector3 inPoint)
+        : normal(inNormal.normalized()), distance(-Vector3::Dot(normal, inPoint)) {}
     float GetDistanceToPoint(Vector3 p) const { return Vector3::Dot(normal, p) + distance; }
     bool GetSide(Vector3 p) const { return GetDistanceToPoint(p) > 0.0f; }
     // Distance along the ray to the plane; false (and enter = 0) when parallel, false with the

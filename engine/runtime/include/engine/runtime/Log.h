@@ -16,7 +16,8 @@ enum class LogType { Error, Assert, Warning, Log, Exception };
 // delivered by DeliverQueued(), which the frame loop calls once per frame.
 class Log {
 public:
-    using Handler = std::function<void(const std::string& condition, const std::string& stackTrace, LogType type)>;
+    using Handler =
+        std::function<void(const std::string& condition, const std::string& stackTrace, LogType type)>;
 
     static void Info(std::string_view message);
     static void Warning(std::string_view message);
