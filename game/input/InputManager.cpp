@@ -46,6 +46,9 @@ void InputManager::Raycast(const engine::PointerEventData& eventData,
 }
 
 InputManager::SceneHit InputManager::SceneRaycast(Vector2 screenPosition) const {
+    // The camera may go away between a press and its release; the release then hits nothing.
+    if (!_camera3d)
+        return {gameObject(), OnScreen(screenPosition)};
     Ray ray = _camera3d->ScreenPointToRay(OnScreen(screenPosition));
     engine::RaycastHit hit;
     if (engine::Physics::Raycast(ray, hit) && hit.collider)

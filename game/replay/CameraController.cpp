@@ -4,11 +4,11 @@
 
 namespace Pelto {
 
-CameraController::CameraController(CameraView& camera_, Transform& controlTransform_, bool processFov_)
+CameraController::CameraController(engine::Camera& camera_, Transform& controlTransform_, bool processFov_)
     : controlTransform(&controlTransform_), camera(&camera_), processFov(processFov_) {
-    position = _positionGoal = camera->transform->position();
-    target = _targetGoal = position + camera->transform->forward();
-    upVector = _upVectorGoal = camera->transform->up();
+    position = _positionGoal = camera->transform()->position();
+    target = _targetGoal = position + camera->transform()->forward();
+    upVector = _upVectorGoal = camera->transform()->up();
     _fieldOfViewGoal = camera->fieldOfView;
 }
 
@@ -51,7 +51,7 @@ void CameraController::Converge() {
 void CameraController::FitByMoveSphere(Vector3 forward, Vector3 center, float radius, float topMargin,
                                        float bottomMargin) {
     float t = CameraUtil::HalfViewSlope(camera->fieldOfView);
-    float a = camera->aspect;
+    float a = camera->aspect();
     float marginRadius = radius / (1.0f - bottomMargin - topMargin);
     // Far enough to fit within the margins vertically, and with no margin horizontally.
     float distance = Mathf::Max(marginRadius / t, radius / (t * a));
@@ -98,8 +98,8 @@ Extremes FindExtremes(std::span<const Vector3> local, float t, float a) {
 void CameraController::FitByMove(Vector3 forward, float topMargin, float bottomMargin, float leftMargin,
                                  float rightMargin, std::span<const Vector3> points) {
     float t = CameraUtil::HalfViewSlope(camera->fieldOfView);
-    float a = camera->aspect;
-    Vector3 origin = camera->transform->position();
+    float a = camera->aspect();
+    Vector3 origin = camera->transform()->position();
     Quaternion frame = Quaternion::LookRotation(forward, Vector3::up());
     Quaternion toFrame = Quaternion::Inverse(frame);
     std::vector<Vector3> local;

@@ -11,7 +11,7 @@ namespace Pelto {
 // and computes goals that frame a sphere or a set of points. The owner steps it once a frame.
 class CameraController {
 public:
-    CameraController(CameraView& camera, Transform& controlTransform, bool processFov);
+    CameraController(engine::Camera& camera, Transform& controlTransform, bool processFov);
 
     Vector3 PositionGoal() const { return _positionGoal; }
     void SetPositionGoal(Vector3 value) { _positionGoal = value; }
@@ -36,7 +36,7 @@ public:
                    std::span<const Vector3> points);
 
     Transform* controlTransform;
-    CameraView* camera;
+    engine::Camera* camera;
     Vector3 position;
     Vector3 target;
     Vector3 upVector;

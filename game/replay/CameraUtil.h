@@ -3,29 +3,21 @@
 #include <vector>
 
 #include "Engine.h"
+#include "engine/render/Camera.h"
 
 namespace Pelto {
-
-// The camera as the framing code sees it: its placement and its lens. The engine's camera
-// component belongs to the renderer, which the game's library code does not link; a caller fills
-// this from its camera and copies `fieldOfView` back after the controller has stepped it.
-struct CameraView {
-    Transform* transform = nullptr;
-    float fieldOfView = 60.0f;  // vertical, degrees
-    float aspect = 1.0f;        // width over height
-};
 
 // Framing helpers for a camera kept at its current orientation.
 class CameraUtil {
 public:
     // The position at which the points just fill the view, for the camera's own frustum.
-    static Vector3 GetFocusPosition(const CameraView& camera, std::vector<Vector3>& points);
+    static Vector3 GetFocusPosition(const engine::Camera& camera, std::vector<Vector3>& points);
     // Same with the view's edge slopes given: x0, x1 left and right, y0, y1 bottom and top, as
     // offsets per unit of depth. The points are rewritten into the camera's local space.
-    static Vector3 GetFocusPosition(const CameraView& camera, std::vector<Vector3>& points, float x0,
+    static Vector3 GetFocusPosition(const engine::Camera& camera, std::vector<Vector3>& points, float x0,
                                     float y0, float x1, float y1);
     // Width and height of the view at the depth of point.
-    static Vector2 CalcFrustum(const CameraView& camera, Vector3 point);
+    static Vector2 CalcFrustum(const engine::Camera& camera, Vector3 point);
 
     // tan of half the vertical field of view, with the library's degree factor.
     static float HalfViewSlope(float fieldOfView);

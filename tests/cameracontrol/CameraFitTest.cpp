@@ -155,14 +155,14 @@ TEST_F(FitTest, NoPointsKeepTheCameraWhereItIs) {
 }
 
 TEST_F(FitTest, FocusPositionOfTwoCornersInARightAngleView) {
-    Pelto::CameraView& camera = PlaceCamera({0, 0, 0}, Quaternion::identity(), 90, 1);
+    engine::Camera& camera = PlaceCamera({0, 0, 0}, Quaternion::identity(), 90, 1);
     std::vector<Vector3> points{{-1, -1, 5}, {1, 1, 5}};
     ExpectNear(CameraUtil::GetFocusPosition(camera, points), {0, 0, 4}, 1e-4f);
 }
 
 TEST_F(FitTest, FocusPositionRewritesThePointsIntoCameraSpace) {
     Quaternion rotation = Quaternion::Euler(15, -60, 5);
-    Pelto::CameraView& camera = PlaceCamera({3, -2, 1}, rotation, 60, 1.5f);
+    engine::Camera& camera = PlaceCamera({3, -2, 1}, rotation, 60, 1.5f);
     std::vector<Vector3> points = RandomPoints(9, 6);
     std::vector<Vector3> world = points;
     CameraUtil::GetFocusPosition(camera, points);
@@ -174,7 +174,7 @@ TEST_F(FitTest, FocusPositionFillsTheViewAtTheCamerasOrientation) {
     for (float aspect : {0.5f, 1.0f, 2.5f}) {
         SCOPED_TRACE("aspect " + std::to_string(aspect));
         Quaternion rotation = Quaternion::Euler(15, -60, 5);
-        Pelto::CameraView& camera = PlaceCamera({3, -2, 1}, rotation, 60, aspect);
+        engine::Camera& camera = PlaceCamera({3, -2, 1}, rotation, 60, aspect);
         std::vector<Vector3> world = RandomPoints(3, 10);
         std::vector<Vector3> points = world;
         Vector3 at = CameraUtil::GetFocusPosition(camera, points);
@@ -184,7 +184,7 @@ TEST_F(FitTest, FocusPositionFillsTheViewAtTheCamerasOrientation) {
 }
 
 TEST_F(FitTest, FocusPositionTakesTheEdgeSlopesGiven) {
-    Pelto::CameraView& camera = PlaceCamera({0, 0, 0}, Quaternion::identity(), 60, 1);
+    engine::Camera& camera = PlaceCamera({0, 0, 0}, Quaternion::identity(), 60, 1);
     std::vector<Vector3> points{{0, 0, 10}, {4, 1, 10}};
     // An off-centre view: from 0 to 1 across, from -0.5 to 0.5 up, per unit of depth.
     Vector3 at = CameraUtil::GetFocusPosition(camera, points, 0, -0.5f, 1, 0.5f);
@@ -193,7 +193,7 @@ TEST_F(FitTest, FocusPositionTakesTheEdgeSlopesGiven) {
 
 TEST_F(FitTest, FrustumSizeAtAPointsDepth) {
     Quaternion rotation = Quaternion::Euler(0, 90, 0);
-    Pelto::CameraView& camera = PlaceCamera({1, 0, 0}, rotation, 60, 1.5f);
+    engine::Camera& camera = PlaceCamera({1, 0, 0}, rotation, 60, 1.5f);
     float height = 2 * 10 * Slope(60);
     for (Vector3 point : {Vector3(11, 3, -2), Vector3(-9, 0, 0)}) {
         Vector2 size = CameraUtil::CalcFrustum(camera, point);

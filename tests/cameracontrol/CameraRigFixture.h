@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "replay/CameraController.h"
 #include "replay/CameraUtil.h"
 
@@ -16,16 +20,22 @@ inline void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f
 class CameraRigTest : public ::testing::Test {
 protected:
     void SetUp() override { engine::Scene::SetActive(&scene); }
-    void TearDown() override { engine::Scene::SetActive(nullptr); }
+    void TearDown() override {
+        engine::Scene::SetActive(nullptr);
+        engine::Screen::Reset();
+    }
 
-    Pelto::CameraView& PlaceCamera(Vector3 position, Quaternion rotation, float fieldOfView, float aspect) {
+    // The camera's aspect is the screen's: the screen is sized to give the one asked for.
+    engine::Camera& PlaceCamera(Vector3 position, Quaternion rotation, float fieldOfView, float aspect) {
+        const int height = 1080;
+        engine::Screen::SetPhysicalSize(static_cast<int>(std::lround(aspect * height)), height);
         cameraObject->transform()->SetPositionAndRotation(position, rotation);
-        view = {cameraObject->transform(), fieldOfView, aspect};
+        view.fieldOfView = fieldOfView;
         return view;
     }
 
     engine::Scene scene{"camera rig"};
     GameObject* cameraObject = GameObject::Create("camera", &scene);
     GameObject* rig = GameObject::Create("rig", &scene);
-    Pelto::CameraView view;
+    engine::Camera& view = *cameraObject->AddComponent<engine::Camera>();
 };

@@ -86,6 +86,18 @@ TEST_F(InputManagerTest, PressThatDragsNeverClicks) {
     EXPECT_EQ(manager->clickObject(), nullptr);
 }
 
+TEST_F(InputManagerTest, ReleaseAfterTheCameraIsGoneIsNoClick) {
+    manager->Initialize(camera);
+    Frame([&] { Input::PointerDown(-1, centre); });
+    ASSERT_EQ(manager->downObject(), box);
+    Object::Destroy(camera);
+    Frame();
+    Frame([&] { Input::PointerUp(-1, centre); });
+    EXPECT_TRUE(manager->justUp());
+    EXPECT_EQ(manager->clickObject(), nullptr);
+    EXPECT_EQ(manager->hitPoint(), Vector3(270, 480, 0));
+}
+
 TEST_F(InputManagerTest, UiElementOnTopTakesThePointerFirst) {
     manager->Initialize(camera);
     AddFullScreenImage("Blocker");
