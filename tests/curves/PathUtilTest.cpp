@@ -112,6 +112,13 @@ TEST_F(FilledQueue, ClearEmptiesAndBoundsAreErrors) {
     EXPECT_THROW(tiny.Push(5), std::out_of_range);
 }
 
+TEST(PriorityQueueTest, PeekAfterTheLastPopShowsThatElement) {
+    PriorityQueue<std::string> queue(2, 0);
+    queue.Push("last");
+    EXPECT_EQ(queue.Pop(), "last");
+    EXPECT_EQ(queue.Peek(), "last");
+}
+
 TEST_F(FilledQueue, EqualElementsAllCome) {
     PriorityQueue<int> equal(5, 0);
     for (int x : {2, 2, 1, 2, 1})

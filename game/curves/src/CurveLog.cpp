@@ -1,29 +1,34 @@
 #include "curves/CurveLog.h"
 
-#include <cstdio>
 #include <utility>
+
+#include "engine/runtime/Log.h"
 
 namespace {
 
-void WriteToStandardError(CurveLog::Kind kind, const std::string& text) {
-    std::fprintf(stderr, "%s%s\n", kind == CurveLog::Kind::Exception ? "Exception: " : "", text.c_str());
-}
-
+// Empty means the engine's log, so dumps and swallowed errors reach its subscribers (and the
+// exception reporting) without anyone having to plug the library in.
 CurveLog::Sink& CurrentSink() {
-    static CurveLog::Sink sink = WriteToStandardError;
+    static CurveLog::Sink sink;
     return sink;
 }
 
 }  // namespace
 
 void CurveLog::SetSink(Sink sink) {
-    CurrentSink() = sink ? std::move(sink) : Sink(WriteToStandardError);
+    CurrentSink() = std::move(sink);
 }
 
 void CurveLog::Message(const std::string& text) {
-    CurrentSink()(Kind::Message, text);
+    if (CurrentSink())
+        CurrentSink()(Kind::Message, text);
+    else
+        engine::Log::Info(text);
 }
 
 void CurveLog::Exception(const std::exception& error) {
-    CurrentSink()(Kind::Exception, error.what());
+    if (CurrentSink())
+        CurrentSink()(Kind::Exception, error.what());
+    else
+        engine::Log::Exception(error);
 }

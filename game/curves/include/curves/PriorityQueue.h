@@ -39,10 +39,11 @@ public:
     T Pop() {
         if (_sz == 0)
             throw std::out_of_range("PriorityQueue.Pop: the queue is empty");
-        T root = std::move(_heap[0]);
         _count = --_sz;
+        // The last element stays in the root slot, which is what Peek on the emptied queue shows.
         if (_sz == 0)
-            return root;
+            return _heap[0];
+        T root = std::move(_heap[0]);
         T last = std::move(_heap[_sz]);
         int slot = 0;
         while (2 * slot + 1 < _sz) {
