@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "SoundManagerFixture.h"
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Time.h"
@@ -155,6 +156,41 @@ TEST_F(SoundManagerTest, StopSeFadesOutAndFreesTheChannel) {
     Advance(0.3f);
     EXPECT_FALSE(manager->seChannels[0].Busy());
     EXPECT_FALSE(manager->SePlaying("a"));
+}
+
+// An instant stop waits for an update that moves time; a zero step must neither stop nor spoil the level.
+TEST_F(SoundManagerTest, InstantStopWaitsForAPositiveStep) {
+    manager->PlaySe("a");
+    Frame();
+    manager->StopSe("a");
+    Frame(0.0f);
+    const SoundManager::Channel& channel = manager->seChannels[0];
+    EXPECT_TRUE(channel.Playing);
+    EXPECT_FLOAT_EQ(channel.fadedVolume, 0.0f);
+    EXPECT_FLOAT_EQ(channel.source->volume(), 1.0f);
+    Frame(0.01f);
+    EXPECT_FALSE(channel.Busy());
+}
+
+TEST_F(SoundManagerTest, DelayedEffectStartsOnceItsDelayHasPassed) {
+    Preload({"a"});
+    manager->PlaySe("a", 0.0f, false, true, 1.0f, 0.5f);
+    const SoundManager::Channel& channel = manager->seChannels[0];
+    Advance(0.5f, 0.125f);
+    EXPECT_FALSE(channel.Playing) << "the update that uses up the delay does not start it yet";
+    EXPECT_TRUE(channel.Busy());
+    Frame(0.125f);
+    EXPECT_TRUE(channel.Playing);
+}
+
+TEST_F(SoundManagerTest, MasterVolumeChangeReachesPlayingSounds) {
+    manager->PlaySe("a", 0.0f, true);
+    manager->PlayBgm("music1", -6.0f);
+    Frame();
+    manager->SetMasterVolume(-14.0f);
+    Frame(0.01f);
+    EXPECT_NEAR(manager->seChannels[0].source->volume(), SoundManager::FromDecibel(-14.0f), 1e-6f);
+    EXPECT_NEAR(manager->bgmChannels[0].source->volume(), SoundManager::FromDecibel(-20.0f), 1e-6f);
 }
 
 TEST_F(SoundManagerTest, FadeInRisesFromTheFloorToItsLevelInOneSecond) {
@@ -326,6 +362,36 @@ TEST_F(ClipCacheTest, ReferencedAndRecentlyRequestedClipsStay) {
     EXPECT_EQ(manager->clipManager->clips.count("clip03"), 0u);
     EXPECT_EQ(manager->clipManager->Count(), 32);
 }
+
+struct CacheSizeCase {
+    int cacheSize;
+    int kept;
+};
+
+class CacheSizeTest : public SoundManagerFixture, public testing::WithParamInterface<CacheSizeCase> {};
+
+// Three loaded, unreferenced clips against caches too small for them, down to sizes below zero.
+TEST_P(CacheSizeTest, UnreferencedClipsBeyondTheSizeGo) {
+    for (const char* name : {"a", "b", "c"}) {
+        WriteClip(name, 0.05);
+    }
+    Pelto::ClipManager clips("Sounds", GetParam().cacheSize);
+    for (const char* name : {"a", "b", "c"}) {
+        clips.Load(name);
+    }
+    engine::Resources::Pump();
+    clips.ManualUpdate(0.0f);
+    EXPECT_EQ(clips.Count(), GetParam().kept);
+    EXPECT_EQ(clips.clips.count("c"), GetParam().kept > 0 ? 1u : 0u) << "the newest stays longest";
+    clips.Dispose();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, CacheSizeTest,
+                         testing::Values(CacheSizeCase{1, 1}, CacheSizeCase{0, 0}, CacheSizeCase{-1, 0}),
+                         [](const testing::TestParamInfo<CacheSizeCase>& info) {
+                             return info.param.cacheSize < 0 ? "Negative"
+                                                             : fmt::format("Of{}", info.param.cacheSize);
+                         });
 
 TEST_F(ClipCacheTest, UnloadingDropsOnlyUnheldClips) {
     manager->PlaySe("clip00", 0.0f, true);

@@ -62,7 +62,10 @@ void ClipManager::Unload(SoundClip& clip) {
     rankedClips.erase(clip.ListNode);
     clip.ListNode = rankedClips.end();
     clip.Dispose();
-    clips.erase(clip.Name);  // last: this may free the clip itself
+    // Last, and by position: the entry may own the clip, so its name must not be read during the erase.
+    if (auto entry = clips.find(clip.Name); entry != clips.end() && entry->second.get() == &clip) {
+        clips.erase(entry);
+    }
 }
 
 void ClipManager::TryUnload(const std::string& name) {
@@ -113,7 +116,8 @@ void ClipManager::TakeLoadedAsset(SoundClip& clip) {
 // Oldest requests first; referenced and still-loading clips stay, so the cache may remain above its size.
 void ClipManager::TrimCache() {
     auto it = rankedClips.end();
-    while (rankedClips.size() > static_cast<size_t>(cacheSize) && it != rankedClips.begin()) {
+    // Signed: a size below zero keeps nothing unreferenced, it must not wrap round to "keep everything".
+    while (static_cast<long long>(rankedClips.size()) > cacheSize && it != rankedClips.begin()) {
         --it;
         SoundClip* clip = *it;
         if (clip->referenceCount < 1 && !clip->Loading()) {
