@@ -1,6 +1,7 @@
 #include "frame/UserData.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <random>
 
 #include "frame/FileIoUtil.h"
@@ -10,8 +11,28 @@ namespace {
 // Reads one key if present; a key of the wrong JSON type is a broken save.
 template <typename T>
 void ReadKey(const nlohmann::json& json, const char* key, T& field) {
-    if (json.contains(key))
+    if (!json.contains(key))
+        return;
+    try {
         field = json.at(key).get<T>();
+    } catch (const nlohmann::json::exception& error) {
+        throw std::runtime_error(std::string("\"") + key + "\": " + error.what());
+    }
+}
+
+// A counter must be a whole number that fits: a fraction or a huge value is a broken save, not
+// something to round or wrap.
+void ReadKey(const nlohmann::json& json, const char* key, int& field) {
+    if (!json.contains(key))
+        return;
+    const nlohmann::json& value = json.at(key);
+    bool fits = value.is_number_integer() &&
+                (value.is_number_unsigned()
+                     ? value.get<std::uint64_t>() <= INT32_MAX
+                     : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX);
+    if (!fits)
+        throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer: " + value.dump());
+    field = value.get<int>();
 }
 
 // A save that could not be read is kept beside the fresh one, so progress can be recovered.

@@ -61,18 +61,38 @@ TEST_F(GameLoopTest, FailAndRetryKeepTheCountersAndReplayTheSameLevel) {
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "[GameManager.CoStartLevel] Level:0"), 3);
 }
 
-TEST_F(GameLoopTest, NoInterstitialIsRequestedInTheEditor) {
+struct InterstitialCase {
+    bool inEditor;
+    int shown;
+};
+class InterstitialAfterALevel : public GameLoopTest,
+                                public ::testing::WithParamInterface<InterstitialCase> {};
+
+TEST_P(InterstitialAfterALevel, ComesAfterTheCountersAdvancedAndNeverInTheEditor) {
+    const std::string shownLine = "[GameManager.CoStartLevel] インステを表示します";
+    std::vector<std::string> savesWhenShown;
+    int id = Log::Subscribe([&](const std::string& line, const std::string&, engine::LogType) {
+        if (line == shownLine)
+            savesWhenShown.push_back(ReadSave());
+    });
     MainManager* main = Boot();
     Frame();
     Data& data = *main->data();
-    data.game->inEditor = true;
-    auto countShown = [&] {
-        return std::count(lines.begin(), lines.end(), "[GameManager.CoStartLevel] インステを表示します");
-    };
-    // Pretend the last interstitial was long ago; even so nothing is requested in the editor.
-    data.level->failed = true;
+    data.game->inEditor = GetParam().inEditor;
+    // The last interstitial ended long ago, so one is due.
+    data.game->ad = std::make_shared<AdData>(AdData::Clock::now() - std::chrono::hours(1));
+    data.level->cleared = true;
     Frame();
-    EXPECT_EQ(countShown(), 0);
+    Log::Unsubscribe(id);
+    ASSERT_EQ(static_cast<int>(savesWhenShown.size()), GetParam().shown);
+    if (GetParam().shown > 0) {
+        EXPECT_EQ(savesWhenShown[0],
+                  "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
+        EXPECT_FALSE(data.game->ad->RequestInterstitial()) << "showing restarts the pacing interval";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, InterstitialAfterALevel,
+                         ::testing::Values(InterstitialCase{false, 1}, InterstitialCase{true, 0}));
 
 }  // namespace

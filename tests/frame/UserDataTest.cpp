@@ -44,6 +44,7 @@ TEST_F(UserDataTest, TestWhiteFollowsTheGroupName) {
 
 struct BrokenSave {
     const char* text;
+    const char* logged;  // what the logged error names, beside the file
 };
 class BrokenSaveTest : public GameTest, public ::testing::WithParamInterface<BrokenSave> {};
 
@@ -51,15 +52,27 @@ TEST_P(BrokenSaveTest, ABrokenSaveGivesAFreshRecordAndIsKeptBeside) {
     WriteSave(GetParam().text);
     auto user = UserData::Load();
     EXPECT_EQ(user->level, 0);
+    EXPECT_EQ(user->totalLevel, 0);
     EXPECT_EQ(ReadSave(),
               "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
     std::ifstream kept(SavePath().string() + ".broken");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().text);
+    const std::string where = "[FileIoUtil.Load] " + SavePath().string() + ": ";
+    auto error = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.rfind(where, 0) == 0 && line.find(GetParam().logged) != std::string::npos;
+    });
+    EXPECT_NE(error, lines.end()) << "no error naming " << GetParam().logged;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BrokenSaveTest,
-                         ::testing::Values(BrokenSave{"{\"level\":"}, BrokenSave{"{\"level\":\"three\"}"},
-                                           BrokenSave{"[1,2]"}, BrokenSave{""}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BrokenSaveTest,
+    ::testing::Values(BrokenSave{"{\"level\":", "parse error"},
+                      BrokenSave{"{\"level\":\"three\"}", "\"level\""},
+                      BrokenSave{"[1,2]", "not a JSON object"}, BrokenSave{"", "parse error"},
+                      BrokenSave{"{\"level\":2.5}", "\"level\" is not a 32-bit integer: 2.5"},
+                      BrokenSave{"{\"totalLevel\":1e20}", "\"totalLevel\" is not a 32-bit integer"},
+                      BrokenSave{"{\"level\":4294967297}", "\"level\" is not a 32-bit integer: 4294967297"},
+                      BrokenSave{"{\"test\":null}", "\"test\": "}));
 
 TEST_F(UserDataTest, ClearAdvancesBothCounters) {
     auto user = UserData::Load();

@@ -1,11 +1,6 @@
 #include "services/ads/AdData.h"
 
-bool AdData::RequestInterstitial() const {
-    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
-                                                                    _interstitialTime);
+bool AdData::RequestInterstitial(Clock::time_point now) const {
+    auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(now - _interstitialTime);
     return elapsed.count() > _interstitialDuration;
-}
-
-void AdData::OnCompleteShowInterstitial() {
-    _interstitialTime = std::chrono::steady_clock::now();
 }

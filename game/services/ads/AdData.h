@@ -5,11 +5,20 @@
 // The pacing record of interstitials between level attempts.
 class AdData {
 public:
+    // A monotonic clock, so that a change of the device's clock neither blocks nor forces an ad.
+    using Clock = std::chrono::steady_clock;
+
+    AdData() = default;
+    // A record whose last interstitial ended at the given time.
+    explicit AdData(Clock::time_point interstitialTime) : _interstitialTime(interstitialTime) {}
+
     // True once more whole seconds than the interval have passed since the last interstitial.
-    bool RequestInterstitial() const;
-    void OnCompleteShowInterstitial();
+    bool RequestInterstitial() const { return RequestInterstitial(Clock::now()); }
+    bool RequestInterstitial(Clock::time_point now) const;
+    void OnCompleteShowInterstitial() { OnCompleteShowInterstitial(Clock::now()); }
+    void OnCompleteShowInterstitial(Clock::time_point now) { _interstitialTime = now; }
 
 private:
-    std::chrono::steady_clock::time_point _interstitialTime = std::chrono::steady_clock::now();
+    Clock::time_point _interstitialTime = Clock::now();
     int _interstitialDuration = 0;
 };
