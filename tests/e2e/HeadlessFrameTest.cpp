@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,11 +18,35 @@ struct Picture {
     const unsigned char* at(int x, int y) const { return pixels + 4 * (y * width + x); }
 };
 
-int CountPixels(const Picture& picture, bool (*match)(const unsigned char*)) {
+// How many pixels match, and their mean row (to tell what stands nearer the bottom of the frame).
+struct Match {
     int count = 0;
+    double meanRow = 0.0;
+};
+
+Match FindPixels(const Picture& picture, bool (*match)(const unsigned char*)) {
+    Match found;
+    double rows = 0.0;
     for (int y = 0; y < picture.height; ++y)
-        for (int x = 0; x < picture.width; ++x) count += match(picture.at(x, y));
-    return count;
+        for (int x = 0; x < picture.width; ++x)
+            if (match(picture.at(x, y))) {
+                ++found.count;
+                rows += y;
+            }
+    found.meanRow = found.count ? rows / found.count : 0.0;
+    return found;
+}
+
+bool Orange(const unsigned char* p) {
+    return p[0] > 150 && p[1] < 140 && p[2] < 80;
+}
+bool DarkRed(const unsigned char* p) {
+    return p[0] > 60 && p[0] > 2.5 * p[1] && p[0] > 2.5 * p[2] && !Orange(p);
+}
+// The floor in shade: grey like the floor, but darker than its lit part.
+bool ShadedFloor(const unsigned char* p) {
+    int high = std::max({p[0], p[1], p[2]}), low = std::min({p[0], p[1], p[2]});
+    return high < 110 && high - low < 25;
 }
 
 TEST(HeadlessFrame, ShowsTheStagedLevel) {
@@ -29,9 +54,10 @@ TEST(HeadlessFrame, ShowsTheStagedLevel) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string shot = (folder / "frame.png").string();
-    std::string command = std::string(SLOWSTRIKE_GAME) + " --headless --frames 60 --script " + SLOWSTRIKE_SOURCE_DIR +
-                          "/tests/e2e/press.txt --data-dir " + (folder / "data").string() + " --screenshot " + shot +
-                          " 2>" + (folder / "log.txt").string();
+    std::string command = std::string(SLOWSTRIKE_GAME) + " --headless --frames 60 --script " +
+                          SLOWSTRIKE_SOURCE_DIR + "/tests/e2e/press.txt --data-dir " +
+                          (folder / "data").string() + " --screenshot " + shot + " 2>" +
+                          (folder / "log.txt").string();
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
     Picture picture;
@@ -45,10 +71,12 @@ TEST(HeadlessFrame, ShowsTheStagedLevel) {
     EXPECT_GT(sky[2], sky[0] + 20) << "a blue sky at the top";
     const unsigned char* ground = picture.at(10, picture.height - 10);
     EXPECT_LT(std::abs(ground[0] - ground[2]), 30) << "a grey floor at the bottom";
-    int fighter = CountPixels(picture, [](const unsigned char* p) { return p[0] > 150 && p[1] < 140 && p[2] < 80; });
-    EXPECT_GT(fighter, 5000) << "the orange fighter in the middle";
-    int shadow = CountPixels(picture, [](const unsigned char* p) { return p[0] < 90 && p[1] < 90 && p[2] < 100; });
-    EXPECT_GT(shadow, 500) << "its shadow on the floor";
+    Match fighter = FindPixels(picture, Orange);
+    EXPECT_GT(fighter.count, 6000) << "the orange fighter";
+    Match grunts = FindPixels(picture, DarkRed);
+    EXPECT_GT(grunts.count, 6000) << "two dark red grunts";
+    EXPECT_LT(grunts.meanRow, fighter.meanRow) << "the grunts stand beyond the fighter, higher in the frame";
+    EXPECT_GT(FindPixels(picture, ShadedFloor).count, 1000) << "their shadows on the floor";
     std::filesystem::remove_all(folder);
 }
 

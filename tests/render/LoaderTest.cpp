@@ -62,6 +62,23 @@ TEST_F(LoaderTest, MaterialWithTextureAndMeshLoadByPath) {
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Box")->vertexCount(), 24);
 }
 
+TEST_F(LoaderTest, SkinnedMeshKeepsWeightsAndBindPoses) {
+    // Two bones: the root at the origin, the second one unit up; the top vertex is shared.
+    Write("Meshes/Skin.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2],
+        "bindposes": [[1,0,0,0, 0,1,0,0, 0,0,1,0, 0,0,0,1], [1,0,0,0, 0,1,0,0, 0,0,1,0, 0,-1,0,1]],
+        "boneWeights": [[[0, 1]], [[0, 0.25], [1, 0.75]], [[0, 1]]]})");
+    auto mesh = Resources::Load<Mesh>("Meshes/Skin");
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->bindposes().size(), 2u);
+    EXPECT_EQ(mesh->bindposes()[1].GetPosition(), Vector3(0, -1, 0)) << "translation in the last column";
+    ASSERT_EQ(mesh->boneWeights().size(), 3u);
+    const BoneWeight& shared = mesh->boneWeights()[1];
+    EXPECT_EQ(shared.boneIndex[0], 0);
+    EXPECT_EQ(shared.boneIndex[1], 1);
+    EXPECT_FLOAT_EQ(shared.weight[1], 0.75f);
+    EXPECT_FLOAT_EQ(shared.weight[2], 0.0f) << "unused influences weigh nothing";
+}
+
 TEST_F(LoaderTest, BrokenFilesNameTheFileAndTheKey) {
     struct Case {
         const char* file;
@@ -77,6 +94,18 @@ TEST_F(LoaderTest, BrokenFilesNameTheFileAndTheKey) {
                   "outside"},
              Case{"Meshes/E.mesh.json", R"({"primitive": "Torus"})", "Meshes/E", "unknown primitive"},
              Case{"Meshes/F.mesh.json", R"([1, 2])", "Meshes/F", "expected a JSON object"},
+             Case{"Meshes/G.mesh.json", R"({"vertices": [[0,0,0]], "boneWeights": [[[0, 1]]]})", "Meshes/G",
+                  "boneWeights[0]\": bone 0 has no bind pose"},
+             Case{"Meshes/H.mesh.json",
+                  R"({"vertices": [[0,0,0],[1,0,0]], "bindposes": [[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]],
+                      "boneWeights": [[[0, 1]]]})",
+                  "Meshes/H", "one entry per vertex (2)"},
+             Case{"Meshes/I.mesh.json",
+                  R"({"vertices": [[0,0,0]], "bindposes": [[1,0,0,0,0,1,0,0,0,0,1,0,0,0,0,1]],
+                      "boneWeights": [[[0, 0.5]]]})",
+                  "Meshes/I", "sum to 0.5"},
+             Case{"Meshes/J.mesh.json", R"({"vertices": [[0,0,0]], "bindposes": [[1, 0, 0]]})", "Meshes/J",
+                  "bindposes[0]\": needs 16 numbers"},
          }) {
         Write(c.file, c.text);
         try {

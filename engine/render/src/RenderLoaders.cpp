@@ -1,3 +1,4 @@
+#include <cmath>
 #include <functional>
 #include <map>
 
@@ -48,6 +49,73 @@ std::string ReadText(const std::filesystem::path& file) {
     return *text;
 }
 
+// One vertex's influences as content writes them: 1 to 4 pairs [bone, weight] whose weights sum to 1.
+BoneWeight ReadBoneWeight(const Json& json, size_t boneCount, LoadContext& context) {
+    if (!json.is_array() || json.empty() || json.size() > 4)
+        context.Fail("needs 1 to 4 pairs [bone, weight]");
+    BoneWeight result;
+    result.weight = {0.0f, 0.0f, 0.0f, 0.0f};
+    float sum = 0.0f;
+    for (size_t k = 0; k < json.size(); ++k) {
+        const Json& pair = json[k];
+        if (!pair.is_array() || pair.size() != 2 || !pair[0].is_number_integer() || !pair[1].is_number())
+            context.Fail("pair " + std::to_string(k) + " is not [bone index, weight]");
+        int bone = pair[0].get<int>();
+        float weight = pair[1].get<float>();
+        if (bone < 0 || static_cast<size_t>(bone) >= boneCount)
+            context.Fail("bone " + std::to_string(bone) + " has no bind pose (" + std::to_string(boneCount) +
+                         " given)");
+        if (!std::isfinite(weight) || weight < 0.0f)
+            context.Fail("weight " + std::to_string(k) + " is negative or not a number");
+        result.boneIndex[k] = bone;
+        result.weight[k] = weight;
+        sum += weight;
+    }
+    if (std::abs(sum - 1.0f) > 1e-3f)
+        context.Fail("the weights sum to " + std::to_string(sum) + ", not 1");
+    return result;
+}
+
+// A bind pose is 16 numbers, column by column, as Matrix4x4 stores them.
+Matrix4x4 ReadBindpose(const Json& json, LoadContext& context) {
+    if (!json.is_array() || json.size() != 16)
+        context.Fail("needs 16 numbers (a 4x4 matrix, column by column)");
+    Matrix4x4 matrix;
+    for (size_t i = 0; i < 16; ++i) {
+        if (!json[i].is_number())
+            context.Fail("element " + std::to_string(i) + " is not a number");
+        matrix.m[i] = json[i].get<float>();
+    }
+    return matrix;
+}
+
+// Skinning data is read after the other keys, since weights are checked against the bind poses.
+void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& context) {
+    std::vector<Matrix4x4> bindposes;
+    if (json.contains("bindposes")) {
+        context.field = "bindposes";
+        if (!json["bindposes"].is_array())
+            context.Fail("needs an array of matrices");
+        for (size_t i = 0; i < json["bindposes"].size(); ++i) {
+            context.field = "bindposes[" + std::to_string(i) + "]";
+            bindposes.push_back(ReadBindpose(json["bindposes"][i], context));
+        }
+    }
+    std::vector<BoneWeight> weights;
+    if (json.contains("boneWeights")) {
+        context.field = "boneWeights";
+        const Json& list = json["boneWeights"];
+        if (!list.is_array() || list.size() != vertexCount)
+            context.Fail("needs one entry per vertex (" + std::to_string(vertexCount) + ")");
+        for (size_t v = 0; v < list.size(); ++v) {
+            context.field = "boneWeights[" + std::to_string(v) + "]";
+            weights.push_back(ReadBoneWeight(list[v], bindposes.size(), context));
+        }
+    }
+    mesh.SetBindposes(std::move(bindposes));
+    mesh.SetBoneWeights(std::move(weights));
+}
+
 }  // namespace
 
 std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::string& file) {
@@ -91,7 +159,9 @@ std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file
              {{"vertices", Into(vertices)},
               {"normals", Into(normals)},
               {"uv", Into(uv)},
-              {"triangles", Into(triangles)}});
+              {"triangles", Into(triangles)},
+              {"boneWeights", [](const Json&, LoadContext&) {}},
+              {"bindposes", [](const Json&, LoadContext&) {}}});
     auto mesh = std::make_shared<Mesh>();
     size_t count = vertices.size();
     mesh->SetVertices(std::move(vertices));
@@ -113,6 +183,7 @@ std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file
         mesh->SetNormals(std::move(normals));
     if (!uv.empty())
         mesh->SetUVs(0, std::move(uv));
+    ReadSkin(json, count, *mesh, context);
     return mesh;
 }
 

@@ -21,7 +21,9 @@ void RegisterRenderLoaders();
 //               "mainTextureScale": [x,y], "shader": "Lit" | "Unlit", "transparent": false }
 //   mesh:     { "primitive": "Cube" | "Plane" | "Quad" | "Sphere" } or
 //             { "vertices": [[x,y,z],...], "triangles": [i,...], "normals": [[x,y,z],...], "uv": [[u,v],...]
-//             } (normals recomputed from the triangles when absent)
+//             } (normals recomputed from the triangles when absent); a skinned mesh adds
+//             "bindposes": [[16 numbers, column by column],...] and "boneWeights": [[[bone, weight],...],...]
+//             (per vertex 1 to 4 pairs summing to 1, bones indexing the bind poses)
 std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::string& file);
 std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file);
 

@@ -1,0 +1,44 @@
+// The built content in content/ is exactly what the generator writes today: a change to the
+// generator that is not followed by a run of `contentgen` fails here.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "contentgen/Content.h"
+
+namespace {
+
+std::string ReadBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Regenerate, RewritesEveryCommittedFileByteForByte) {
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "slowstrike-contentgen-regenerate";
+    std::filesystem::remove_all(folder);
+    contentgen::WriteContent(folder);
+
+    std::vector<contentgen::GeneratedFile> files = contentgen::GenerateContent();
+    ASSERT_FALSE(files.empty());
+    for (const auto& file : files) {
+        std::filesystem::path committed = std::filesystem::path(SLOWSTRIKE_CONTENT_DIR) / file.path;
+        ASSERT_TRUE(std::filesystem::exists(committed)) << file.path << " is not committed; run contentgen";
+        std::string written = ReadBytes(folder / file.path);
+        EXPECT_EQ(written, file.text) << file.path << ": the file on disk differs from what was generated";
+        EXPECT_TRUE(written == ReadBytes(committed)) << file.path << " is out of date; run contentgen";
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST(Regenerate, NumbersAreRoundedAndCompactListsStayOnOneLine) {
+    contentgen::Json json;
+    json["position"] = {0.123456, -0.00001, 2.0};
+    json["name"] = "Fighter";
+    EXPECT_EQ(contentgen::JsonText(json), "{\n  \"position\": [0.1235, 0, 2],\n  \"name\": \"Fighter\"\n}\n");
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "contentgen/JsonText.h"
+
+namespace contentgen {
+
+// One generated file: its path inside content/ and its whole text.
+struct GeneratedFile {
+    std::string path;
+    std::string text;
+};
+
+// Each piece of built content, as the engine's loaders read it.
+Json HumanoidMeshJson();
+Json IdleClipJson();
+Json FighterPrefabJson();
+Json GruntPrefabJson();
+Json Level01PrefabJson();
+
+// Every file the generator owns, in a fixed order.
+std::vector<GeneratedFile> GenerateContent();
+// Writes them below contentRoot, creating folders; throws std::runtime_error naming a file it cannot write.
+void WriteContent(const std::filesystem::path& contentRoot);
+
+}  // namespace contentgen
