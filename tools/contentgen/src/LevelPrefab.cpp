@@ -45,7 +45,7 @@ Json Ground() {
     ground["name"] = "Ground";
     ground["scale"] = Vec(20, 1, 20);
     ground["components"] = Json::array({Component("MeshFilter", {{"mesh", "Meshes/Plane"}}),
-                                        Component("MeshRenderer", {{"material", "Materials/Ground"}})});
+                                        Component("MeshRenderer", {{"material", "Materials/Ground"}, {"castShadows", false}})});
     return ground;
 }
 
