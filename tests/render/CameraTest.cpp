@@ -100,3 +100,18 @@ TEST_F(CameraTest, ViewMatrixFlipsTheWorldsForwardOntoMinusZ) {
     EXPECT_GT(clip.w, 0.0f);
     EXPECT_LT(std::fabs(clip.z / clip.w), 1.0f) << "inside the depth range";
 }
+
+TEST_F(CameraTest, CanSeeBoxesInsideOrAcrossTheFrustumOnly) {
+    Camera* camera = MakeCamera("MainCamera");  // at the origin looking along +Z
+    struct Case {
+        Vector3 center;
+        Vector3 size;
+        bool seen;
+    };
+    for (Case c : {Case{{0, 0, 5}, {1, 1, 1}, true}, Case{{0, 0, -5}, {1, 1, 1}, false},
+                   Case{{50, 0, 5}, {1, 1, 1}, false}, Case{{0, 0, 5000}, {1, 1, 1}, false},
+                   Case{{0, 0, 0}, {20, 20, 20}, true}, Case{{6, 0, 5}, {10, 1, 1}, true}}) {
+        EXPECT_EQ(camera->CanSee(Bounds(c.center, c.size)), c.seen)
+            << c.center.x << "," << c.center.y << "," << c.center.z;
+    }
+}

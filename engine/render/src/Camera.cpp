@@ -88,4 +88,25 @@ Ray Camera::ScreenPointToRay(Vector3 position) const {
     return Ray(onNear, atUnit - transform()->position());
 }
 
+bool Camera::CanSee(const Bounds& worldBounds) const {
+    Matrix4x4 clip = projectionMatrix() * worldToCameraMatrix();
+    Vector3 lo = worldBounds.min(), hi = worldBounds.max();
+    // For each of the six clip planes count the corners outside it (x < -w, x > w, ...).
+    int outside[6] = {};
+    for (int corner = 0; corner < 8; ++corner) {
+        Vector3 p(corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z);
+        Vector4 c = clip * Vector4(p, 1.0f);
+        outside[0] += c.x < -c.w;
+        outside[1] += c.x > c.w;
+        outside[2] += c.y < -c.w;
+        outside[3] += c.y > c.w;
+        outside[4] += c.z < -c.w;
+        outside[5] += c.z > c.w;
+    }
+    for (int plane = 0; plane < 6; ++plane)
+        if (outside[plane] == 8)
+            return false;
+    return true;
+}
+
 }  // namespace engine

@@ -82,8 +82,17 @@ Bounds SkinnedMeshRenderer::bounds() const {
             box.Encapsulate(p);
         return box;
     }
+    // Before the first skinning the mesh's bind-space box is placed the way the root bone carries
+    // it: the bone's world matrix after its bind pose (bind space to bone space).
     Transform* root = rootBone ? rootBone.get() : transform();
-    return TransformBounds(sharedMesh->bounds(), root->localToWorldMatrix());
+    Matrix4x4 bindToWorld = root->localToWorldMatrix();
+    const auto& bindposes = sharedMesh->bindposes();
+    for (size_t i = 0; i < bones.size() && i < bindposes.size(); ++i)
+        if (bones[i].get() == root) {
+            bindToWorld = bindToWorld * bindposes[i];
+            break;
+        }
+    return TransformBounds(sharedMesh->bounds(), bindToWorld);
 }
 
 void SkinnedMeshRenderer::CollectDraws(DrawList& list, const ViewInfo&) {

@@ -42,6 +42,9 @@ public:
     // (negative behind it).
     Vector3 WorldToScreenPoint(Vector3 position) const;
     Vector3 WorldToViewportPoint(Vector3 position) const;
+    // Whether any part of a world-space box can be in view: false only when all its corners lie
+    // beyond one plane of the view frustum (so a box near a corner may still count as seen).
+    bool CanSee(const Bounds& worldBounds) const;
     // z is the distance in front of the camera of the returned world point.
     Vector3 ScreenToWorldPoint(Vector3 position) const;
     // From the near plane through the pixel (x, y); z is ignored.
