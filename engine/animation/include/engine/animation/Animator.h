@@ -32,7 +32,8 @@ public:
     static void DescribeType(TypeBuilder<Animator>& t);
 
     // Whether the animator is on screen; culling modes other than AlwaysAnimate skip work for
-    // animators that are not. The renderer installs its test; without one everything is visible.
+    // animators that are not. The game installs its test (the main camera's view of the
+    // animator's renderers); without one everything is visible.
     static inline std::function<bool(const Animator&)> visibilityTest;
 
     Transform* GetBoneTransform(HumanBodyBones bone);
