@@ -28,16 +28,16 @@ function(slowstrike_library)
 endfunction()
 
 # slowstrike_test(NAME math_tests SOURCES ... DEPS ...)
-# A Google Test executable registered with CTest. Tests run from the build folder with
-# SLOWSTRIKE_CONTENT pointing at the source tree's content/.
+# A Google Test executable registered with CTest, each test its own process, with sound on
+# OpenAL's null output (tests that check the mixed sound choose their own output) and SDL on
+# its offscreen and dummy drivers (tests/support/TestEnvironment.cpp).
 function(slowstrike_test)
   cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
-  add_executable(${ARG_NAME} ${ARG_SOURCES})
+  add_executable(${ARG_NAME} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE SLOWSTRIKE_CONTENT_DIR="${SLOWSTRIKE_CONTENT_DIR}"
                                                  SLOWSTRIKE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null;SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
 endfunction()
 
 # slowstrike_benchmark(NAME math_bench SOURCES ... DEPS ...)
