@@ -77,11 +77,12 @@ TEST_F(RagdollTest, FallsUnderGravityAndKeepsItsJointLimits) {
     EXPECT_LT(hips.y, startHeight - 0.5f);
     EXPECT_GT(hips.y, 0.0f);
     EXPECT_GT(worstSwing, 20.0f);  // the joints did bend
-    // The landing's impact on the light hands overshoots the cone for a few steps (the solver's
-    // limits are soft); once settled every joint is within its limit, and none came apart.
-    EXPECT_LT(worstSwing, 90.0f);
+    // The solver's limits are soft, so the landing's impact on the light hands still overshoots
+    // the 30 degree cone a little for a step or two; once settled every joint is within its
+    // limit, and no joint pulled apart by more than a few centimetres.
+    EXPECT_LT(worstSwing, 45.0f);
     EXPECT_LT(worstSettledSwing, 30.0f + 2.0f);
-    EXPECT_LT(worstGap, 0.1f);
+    EXPECT_LT(worstGap, 0.03f);
 }
 
 TEST_F(RagdollTest, KinematicRagdollHoldsStillUntilReleased) {

@@ -8,6 +8,17 @@
 
 namespace engine {
 
+void AddSubStepContacts(ContactMap& step, ContactMap subStep) {
+    for (auto& [key, pair] : subStep) {
+        auto [it, fresh] = step.try_emplace(key, std::move(pair));
+        if (fresh)
+            continue;
+        Vector3 earlierImpulse = it->second.impulse;
+        it->second = std::move(pair);
+        it->second.impulse += earlierImpulse;
+    }
+}
+
 std::vector<ContactEvent> ContactTracker::Advance(ContactMap current) {
     std::vector<ContactEvent> events;
     for (auto& [key, pair] : previous_)

@@ -36,6 +36,10 @@ struct ContactEvent {
 
 using ContactMap = std::map<ContactKey, ContactPair>;
 
+// Folds one sub-step's contacts into those of its step: a pair touching in any sub-step touches
+// in the step, with its latest points and velocity and the impulse of all its sub-steps.
+void AddSubStepContacts(ContactMap& step, ContactMap subStep);
+
 // Turns the contacts of consecutive steps into enter, stay and exit events: a pair enters on the
 // first step it touches, stays while it keeps touching and exits on the first step it does not.
 class ContactTracker {

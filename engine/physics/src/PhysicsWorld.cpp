@@ -7,6 +7,7 @@
 #include "BulletMath.h"
 #include "ContactTracker.h"
 #include "ShapeFactory.h"
+#include "SubSteppedWorld.h"
 #include "WorldRecords.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -18,7 +19,11 @@ namespace {
 
 // Solid contacts count while the shapes are this close; a resting body hovers about here.
 constexpr float kContactSlop = 0.01f;
-constexpr int kSolverIterations = 30;
+// A flung ragdoll's light hands hit the floor hard enough to push their joints far past the
+// swing limits within one 20 ms step; six sub-steps keep them near the cone. Each sub-step
+// solves the fifteen-body chains tightly enough at fifteen iterations.
+constexpr int kSubSteps = 6;
+constexpr int kSolverIterations = 15;
 // Beyond this a ray's hit is measured again over a short span.
 constexpr float kPreciseRayLength = 100.0f;
 
@@ -107,8 +112,10 @@ struct PhysicsWorld::Impl {
     explicit Impl(Scene& scene_) : scene(scene_) {
         world.getPairCache()->setOverlapFilterCallback(&filter);
         world.setGravity(ToBullet(Physics::gravity));
-        // Ragdoll chains of fifteen bodies stretch visibly at the default ten iterations.
         world.getSolverInfo().m_numIterations = kSolverIterations;
+        // Push every penetration out by position alone. Pushed out by velocity, a shallow one gets
+        // a sub-step's worth of speed that outlasts it and lifts a landing ball off the floor.
+        world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
         appliedGravity = Physics::gravity;
         matrixVersion = Physics::layerMatrixVersion();
     }
@@ -173,7 +180,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+    SubSteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
@@ -675,11 +682,12 @@ void PhysicsWorld::Step(float dt) {
     if (!(dt > 0.0f) || !std::isfinite(dt))
         return;
     impl_->Sync();
-    // No sub-steps: the frame loop already cuts time into fixed steps.
-    impl_->world.stepSimulation(dt, 0, dt);
+    // A contact may begin and end within one step: the step counts every contact a sub-step saw.
+    ContactMap touching;
+    impl_->world.StepInParts(dt, kSubSteps, [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
     impl_->ProjectJoints();
     impl_->WriteBack();
-    std::vector<ContactEvent> events = impl_->contacts.Advance(impl_->CollectContacts());
+    std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));
     for (const ContactEvent& event : events)
         DeliverContactEvent(event);
 }
