@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/render/GlUtil.h"
 #include "engine/render/GraphicsContext.h"
 
 namespace engine {
@@ -99,6 +100,10 @@ constexpr const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
+}  // namespace
+
+namespace {
+
 GLuint Compile(GLenum stage, const char* source, const char* name) {
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &source, nullptr);
@@ -114,7 +119,9 @@ GLuint Compile(GLenum stage, const char* source, const char* name) {
     return shader;
 }
 
-GLuint Link(const char* vertex, const char* fragment, const char* name) {
+}  // namespace
+
+GLuint LinkProgram(const char* vertex, const char* fragment, const char* name) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, name);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment, name);
     GLuint program = glCreateProgram();
@@ -134,11 +141,9 @@ GLuint Link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
-}  // namespace
-
 SceneProgram BuildSceneProgram() {
     SceneProgram p;
-    p.id = Link(kSceneVertex, kSceneFragment, "scene");
+    p.id = LinkProgram(kSceneVertex, kSceneFragment, "scene");
     auto at = [&](const char* name) { return glGetUniformLocation(p.id, name); };
     p.model = at("uModel");
     p.viewProjection = at("uViewProjection");
@@ -163,7 +168,7 @@ SceneProgram BuildSceneProgram() {
 
 DepthProgram BuildDepthProgram() {
     DepthProgram p;
-    p.id = Link(kDepthVertex, kDepthFragment, "shadow depth");
+    p.id = LinkProgram(kDepthVertex, kDepthFragment, "shadow depth");
     p.model = glGetUniformLocation(p.id, "uModel");
     p.viewProjection = glGetUniformLocation(p.id, "uViewProjection");
     return p;

@@ -1,5 +1,7 @@
 #include "GlResources.h"
 
+#include "engine/render/GlUtil.h"
+
 #include <cstddef>
 
 namespace engine {
@@ -37,6 +39,8 @@ void MeshVertices(const Mesh& mesh, std::vector<RenderVertex>& out, std::vector<
     indices.assign(mesh.triangles().begin(), mesh.triangles().end());
 }
 
+}  // namespace
+
 void UploadTexture(GLuint id, const Texture2D& texture) {
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -49,8 +53,6 @@ void UploadTexture(GLuint id, const Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
 }
-
-}  // namespace
 
 void GpuGeometry::Create() {
     glGenVertexArrays(1, &vao);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/GlUtil.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -33,57 +34,9 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
-        glDeleteShader(shader);
-        throw RenderError(std::string("UI shader does not compile: ") + log);
-    }
-    return shader;
-}
-
-GLuint Link() {
-    GLuint vertex = Compile(GL_VERTEX_SHADER, kVertexShader);
-    GLuint fragment = Compile(GL_FRAGMENT_SHADER, kFragmentShader);
-    GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetProgramInfoLog(program, sizeof log, nullptr, log);
-        glDeleteProgram(program);
-        throw RenderError(std::string("UI shader does not link: ") + log);
-    }
-    return program;
-}
-
-void Upload(GLuint id, const Texture2D& texture) {
-    glBindTexture(GL_TEXTURE_2D, id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 texture.pixels().data());
-    GLint filter = texture.filterMode == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
-    GLint wrap = texture.wrapMode == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-}
-
 }  // namespace
 
-UiGpu::UiGpu() : program_(Link()) {
+UiGpu::UiGpu() : program_(LinkProgram(kVertexShader, kFragmentShader, "UI")) {
     screenSize_ = glGetUniformLocation(program_, "uScreenSize");
     mainTex_ = glGetUniformLocation(program_, "uMainTex");
     glGenVertexArrays(1, &vao_);
@@ -129,7 +82,7 @@ GLuint UiGpu::Texture(const Texture2D* texture) {
         entry.control = texture->control();
     }
     if (entry.version != texture->version()) {
-        Upload(entry.id, *texture);
+        UploadTexture(entry.id, *texture);
         entry.version = texture->version();
     }
     return entry.id;
