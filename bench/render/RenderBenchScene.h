@@ -108,6 +108,14 @@ struct BenchScene {
         }
     }
 
+    // A second of frames, so the trails are at full length before anything is measured.
+    void WarmUp(RenderSystem& renderer, int& frame) {
+        for (; frame < 60; ++frame) {
+            Animate(frame);
+            renderer.UpdateEffects(scene);
+        }
+    }
+
     // Bends the body and moves the trails as a frame of animation would.
     void Animate(int frame) {
         Time::Advance(1.0f / 60.0f);

@@ -13,11 +13,7 @@ void BM_BuildDrawList(benchmark::State& state) {
     BenchScene bench;
     RenderSystem renderer(Context());
     int frame = 0;
-    // Trails need a second of history to be at full length.
-    for (; frame < 60; ++frame) {
-        bench.Animate(frame);
-        renderer.UpdateEffects(bench.scene);
-    }
+    bench.WarmUp(renderer, frame);
     MeasureMedian(
         state,
         [&] {
@@ -37,10 +33,7 @@ void BM_RenderFrameSubmit(benchmark::State& state) {
     BenchScene bench;
     RenderSystem renderer(Context());
     int frame = 0;
-    for (; frame < 60; ++frame) {
-        bench.Animate(frame);
-        renderer.UpdateEffects(bench.scene);
-    }
+    bench.WarmUp(renderer, frame);
     MeasureMedian(
         state,
         [&] {

@@ -63,10 +63,7 @@ void BM_FullFrameWithCanvas(benchmark::State& state) {
     RenderSystem renderer(Context());
     auto ui = RegisterUi(canvas.loop, renderer);
     int frame = 0;
-    for (; frame < 60; ++frame) {
-        world.Animate(frame);
-        renderer.UpdateEffects(world.scene);
-    }
+    world.WarmUp(renderer, frame);
     MeasureMedian(
         state,
         [&] {

@@ -40,14 +40,7 @@ void LineRenderer::CollectDraws(DrawList& list, const ViewInfo& view) {
         ribbon.push_back({path_[i], Mathf::Lerp(startWidth, endWidth, along[i]),
                           Color::Lerp(startColor, endColor, along[i]), u});
     }
-    std::uint32_t firstIndex = static_cast<std::uint32_t>(list.indices.size());
-    if (!AppendRibbon(list, ribbon, view))
-        return;
-    DrawItem& item = list.AddStreamed(firstIndex, &drawMaterial(ShaderKind::Unlit));
-    item.lit = false;
-    item.transparent = true;
-    item.castShadows = false;
-    item.receiveShadows = false;
+    AppendRibbonDraw(list, ribbon, view, drawMaterial(ShaderKind::Unlit));
 }
 
 }  // namespace engine

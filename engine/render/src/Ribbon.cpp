@@ -53,4 +53,16 @@ void NormalisedLengths(const std::vector<Vector3>& path, std::vector<float>& out
             length /= total;
 }
 
+void AppendRibbonDraw(DrawList& list, const std::vector<RibbonPoint>& points, const ViewInfo& view,
+                      const Material& material) {
+    std::uint32_t firstIndex = static_cast<std::uint32_t>(list.indices.size());
+    if (!AppendRibbon(list, points, view))
+        return;
+    DrawItem& item = list.AddStreamed(firstIndex, &material);
+    item.lit = false;
+    item.transparent = true;
+    item.castShadows = false;
+    item.receiveShadows = false;
+}
+
 }  // namespace engine

@@ -37,14 +37,7 @@ void TrailRenderer::CollectDraws(DrawList& list, const ViewInfo& view) {
     for (size_t i = 0; i < path_.size(); ++i)
         ribbon.push_back({path_[i], Mathf::Lerp(startWidth, endWidth, along[i]),
                           Color::Lerp(startColor, endColor, along[i]), along[i]});
-    std::uint32_t firstIndex = static_cast<std::uint32_t>(list.indices.size());
-    if (!AppendRibbon(list, ribbon, view))
-        return;
-    DrawItem& item = list.AddStreamed(firstIndex, &drawMaterial(ShaderKind::Unlit));
-    item.lit = false;
-    item.transparent = true;
-    item.castShadows = false;
-    item.receiveShadows = false;
+    AppendRibbonDraw(list, ribbon, view, drawMaterial(ShaderKind::Unlit));
 }
 
 }  // namespace engine
