@@ -14,11 +14,6 @@
 namespace engine {
 namespace {
 
-std::vector<Ref<Animator>>& Live() {
-    static std::vector<Ref<Animator>> live;
-    return live;
-}
-
 std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::string& path) {
     auto clip = AnimationClip::FromJson(ReadContentJson(file), ContentName(file));
     clip->SetPath(path);
@@ -29,21 +24,9 @@ std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::st
 
 namespace detail {
 
-void AddLiveAnimator(Animator* animator) {
-    RemoveLiveAnimator(animator);
-    Live().emplace_back(animator);
-}
-
-void RemoveLiveAnimator(Animator* animator) {
-    std::erase_if(Live(), [animator](const Ref<Animator>& ref) { return !ref || ref.get() == animator; });
-}
-
-std::vector<Ref<Animator>> LiveAnimators(const Scene& scene) {
-    std::vector<Ref<Animator>> found;
-    for (const Ref<Animator>& ref : Live())
-        if (ref && ref->scene() == &scene)
-            found.push_back(ref);
-    return found;
+LiveComponents<Animator>& LiveAnimators() {
+    static LiveComponents<Animator> live;
+    return live;
 }
 
 }  // namespace detail
@@ -52,7 +35,7 @@ void RegisterAnimation(FrameLoop& loop) {
     Scene* scene = &loop.scene();
     loop.AddSystem(FrameLoop::Phase::Animation, "animation", [scene] {
         // A listener may switch another animator off mid-pass; the references notice.
-        for (const Ref<Animator>& animator : detail::LiveAnimators(*scene))
+        for (const Ref<Animator>& animator : detail::LiveAnimators().In(*scene))
             if (animator && animator->isActiveAndEnabled())
                 animator->StepAnimation(Time::deltaTime);
     });

@@ -28,13 +28,13 @@ void Animator::DescribeType(TypeBuilder<Animator>& t) {
 }
 
 void Animator::OnEnable() {
-    detail::AddLiveAnimator(this);
+    detail::LiveAnimators().Add(this);
     if (playOnEnable && clip)
         Play(clip, 0.0f);
 }
 
 void Animator::OnDisable() {
-    detail::RemoveLiveAnimator(this);
+    detail::LiveAnimators().Remove(this);
 }
 
 void Animator::EnsureBound() {

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <vector>
+#include "engine/core/LiveComponents.h"
 
 #include "engine/animation/Animator.h"
 
 namespace engine::detail {
 
 // Animators that are enabled in a running scene, in the order they were enabled.
-void AddLiveAnimator(Animator* animator);
-void RemoveLiveAnimator(Animator* animator);
-std::vector<Ref<Animator>> LiveAnimators(const Scene& scene);
+LiveComponents<Animator>& LiveAnimators();
 
 }  // namespace engine::detail

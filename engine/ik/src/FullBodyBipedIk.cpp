@@ -16,11 +16,11 @@ void FullBodyBipedIk::DescribeType(TypeBuilder<FullBodyBipedIk>& t) {
 }
 
 void FullBodyBipedIk::OnEnable() {
-    detail::AddLiveSolver(this);
+    detail::LiveSolvers().Add(this);
 }
 
 void FullBodyBipedIk::OnDisable() {
-    detail::RemoveLiveSolver(this);
+    detail::LiveSolvers().Remove(this);
     // A switched-off solver leaves the animated pose alone, also where it had moved bones.
     PutBack(moved_);
 }

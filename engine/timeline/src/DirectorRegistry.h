@@ -1,14 +1,12 @@
 #pragma once
 
-#include <vector>
+#include "engine/core/LiveComponents.h"
 
 #include "engine/timeline/PlayableDirector.h"
 
 namespace engine::detail {
 
 // Directors enabled in a running scene, in the order they were enabled.
-void AddLiveDirector(PlayableDirector* director);
-void RemoveLiveDirector(PlayableDirector* director);
-std::vector<Ref<PlayableDirector>> LiveDirectors(const Scene& scene);
+LiveComponents<PlayableDirector>& LiveDirectors();
 
 }  // namespace engine::detail

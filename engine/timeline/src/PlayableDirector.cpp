@@ -68,7 +68,7 @@ PlayableDirector::PlayableDirector() {
 }
 
 PlayableDirector::~PlayableDirector() {
-    detail::RemoveLiveDirector(this);
+    detail::LiveDirectors().Remove(this);
 }
 
 void PlayableDirector::DescribeType(TypeBuilder<PlayableDirector>& t) {
@@ -221,11 +221,11 @@ void PlayableDirector::Awake() {
 }
 
 void PlayableDirector::OnEnable() {
-    detail::AddLiveDirector(this);
+    detail::LiveDirectors().Add(this);
 }
 
 void PlayableDirector::OnDisable() {
-    detail::RemoveLiveDirector(this);
+    detail::LiveDirectors().Remove(this);
     ReleaseAnimators();
 }
 

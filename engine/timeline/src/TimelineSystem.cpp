@@ -15,11 +15,6 @@
 namespace engine {
 namespace {
 
-std::vector<Ref<PlayableDirector>>& Live() {
-    static std::vector<Ref<PlayableDirector>> live;
-    return live;
-}
-
 std::shared_ptr<Asset> LoadTimeline(const std::filesystem::path& file, const std::string& path) {
     auto timeline =
         TimelineAsset::FromJson(ReadContentJson(file), ContentName(file),
@@ -32,22 +27,9 @@ std::shared_ptr<Asset> LoadTimeline(const std::filesystem::path& file, const std
 
 namespace detail {
 
-void AddLiveDirector(PlayableDirector* director) {
-    RemoveLiveDirector(director);
-    Live().emplace_back(director);
-}
-
-void RemoveLiveDirector(PlayableDirector* director) {
-    std::erase_if(Live(),
-                  [director](const Ref<PlayableDirector>& ref) { return !ref || ref.get() == director; });
-}
-
-std::vector<Ref<PlayableDirector>> LiveDirectors(const Scene& scene) {
-    std::vector<Ref<PlayableDirector>> found;
-    for (const Ref<PlayableDirector>& ref : Live())
-        if (ref && ref->scene() == &scene)
-            found.push_back(ref);
-    return found;
+LiveComponents<PlayableDirector>& LiveDirectors() {
+    static LiveComponents<PlayableDirector> live;
+    return live;
 }
 
 }  // namespace detail
@@ -55,7 +37,7 @@ std::vector<Ref<PlayableDirector>> LiveDirectors(const Scene& scene) {
 void RegisterTimeline(FrameLoop& loop) {
     Scene* scene = &loop.scene();
     loop.AddSystem(FrameLoop::Phase::Update, "timeline", [scene] {
-        for (const Ref<PlayableDirector>& director : detail::LiveDirectors(*scene))
+        for (const Ref<PlayableDirector>& director : detail::LiveDirectors().In(*scene))
             if (director && director->isActiveAndEnabled())
                 director->Tick(Time::deltaTime, Time::unscaledDeltaTime);
     });
