@@ -19,11 +19,14 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
 #include "replay/CameraManager.h"
+#include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
+#include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
@@ -67,6 +70,9 @@ void RegisterGameTypes() {
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
+    registry.Register<LevelRecorder, Component>("LevelRecorder");
+    registry.Register<TransformRecorder, Component>("TransformRecorder");
+    registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
     registry.Register<UiLevel, Behaviour>("UiLevel");
