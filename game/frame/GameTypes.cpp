@@ -30,7 +30,13 @@
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
+#include "ui/LevelComplete.h"
+#include "ui/UiClearLevel.h"
+#include "ui/UiFailLevel.h"
+#include "ui/UiLevel.h"
 #include "ui/UiManager.h"
+#include "ui/UiReplay.h"
+#include "ui/VibrationButton.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
@@ -69,4 +75,10 @@ void RegisterGameTypes() {
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
+    registry.Register<UiLevel, Behaviour>("UiLevel");
+    registry.Register<UiClearLevel, Behaviour>("UiClearLevel");
+    registry.Register<UiFailLevel, Behaviour>("UiFailLevel");
+    registry.Register<UiReplay, Behaviour>("UiReplay");
+    registry.Register<Pelto::HyperCasual::LevelComplete, Behaviour>("LevelComplete");
+    registry.Register<Pelto::HyperCasual::VibrationButton, Behaviour>("VibrationButton");
 }
