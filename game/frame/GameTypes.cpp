@@ -19,15 +19,24 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
 #include "replay/CameraManager.h"
+#include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
+#include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
+#include "ui/LevelComplete.h"
+#include "ui/UiClearLevel.h"
+#include "ui/UiFailLevel.h"
+#include "ui/UiLevel.h"
 #include "ui/UiManager.h"
+#include "ui/UiReplay.h"
+#include "ui/VibrationButton.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
@@ -61,6 +70,15 @@ void RegisterGameTypes() {
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
+    registry.Register<LevelRecorder, Component>("LevelRecorder");
+    registry.Register<TransformRecorder, Component>("TransformRecorder");
+    registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
+    registry.Register<UiLevel, Behaviour>("UiLevel");
+    registry.Register<UiClearLevel, Behaviour>("UiClearLevel");
+    registry.Register<UiFailLevel, Behaviour>("UiFailLevel");
+    registry.Register<UiReplay, Behaviour>("UiReplay");
+    registry.Register<Pelto::HyperCasual::LevelComplete, Behaviour>("LevelComplete");
+    registry.Register<Pelto::HyperCasual::VibrationButton, Behaviour>("VibrationButton");
 }
