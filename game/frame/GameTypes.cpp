@@ -1,6 +1,12 @@
 #include "frame/GameTypes.h"
 
+#include "enemy/ColliderEvent.h"
 #include "enemy/Debris.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyAttackTrail.h"
+#include "enemy/EnemyHit.h"
+#include "enemy/EnemyShield.h"
+#include "enemy/EnemyWeakPointUi.h"
 #include "enemy/MeshBreaker.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Resources.h"
@@ -67,6 +73,12 @@ void RegisterGameTypes() {
     registry.Register<InputManager, Behaviour>("InputManager");
     registry.Register<MeshBreaker, Behaviour>("MeshBreaker");
     registry.Register<Debris, Behaviour>("Debris");
+    registry.Register<Enemy, Behaviour>("Enemy");
+    registry.Register<EnemyWeakPointUi, Behaviour>("EnemyWeakPointUi");
+    registry.Register<EnemyAttackTrail, Behaviour>("EnemyAttackTrail");
+    registry.Register<EnemyHit, Behaviour>("EnemyHit");
+    registry.Register<ColliderEvent, Behaviour>("ColliderEvent");
+    registry.Register<EnemyShield, Behaviour>("EnemyShield");
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
