@@ -2,8 +2,11 @@
 
 #include <memory>
 
+#include "enemy/Enemy.h"
+#include "enemy/EnemyWeakPointUi.h"  // Enemy.h reads the marker through its reference
+#include "enemy/KilledLook.h"
 #include "engine/animation/Animator.h"
-#include "engine/camera/DollyCart.h"
+#include "engine/camera/PathFollower.h"
 #include "engine/core/Layers.h"
 #include "engine/ik/FullBodyBipedIk.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,17 +23,8 @@
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
 #include "player/PlayerIkUiArrow.h"
-#include "replay/PathDollyCart.h"
-#include "services/sound/SoundManager.h"
-#if __has_include("enemy/Enemy.h")
-#include "enemy/Enemy.h"
-#include "enemy/KilledLook.h"
-#define SLOWSTRIKE_PLAYER_HAS_ENEMY 1
-#endif
-#if __has_include("replay/TransformRecorder.h")
 #include "replay/TransformRecorder.h"
-#define SLOWSTRIKE_PLAYER_HAS_RECORDER 1
-#endif
+#include "services/sound/SoundManager.h"
 
 using engine::Animator;
 using engine::Collider;
@@ -77,7 +71,6 @@ void RestorePoses(Transform* transform, const std::vector<Vector3>& positions,
         RestorePoses(transform->GetChild(i), positions, rotations, index);
 }
 
-#if SLOWSTRIKE_PLAYER_HAS_ENEMY
 // The enemy a touched collider belongs to, or none.
 Ref<Enemy> EnemyOf(const GameObject& touched) {
     return touched.GetComponentInParent<Enemy>();
@@ -88,14 +81,6 @@ int IndexOf(const std::vector<Ref<Enemy>>& enemies, const Ref<Enemy>& enemy) {
             return static_cast<int>(i);
     return -1;
 }
-#else
-Ref<Enemy> EnemyOf(const GameObject&) {
-    return {};
-}
-int IndexOf(const std::vector<Ref<Enemy>>&, const Ref<Enemy>&) {
-    return -1;
-}
-#endif
 
 bool IsLimbHandle(PlayerIkType type) {
     return type != PlayerIkType::Head && type != PlayerIkType::Body;
@@ -186,7 +171,6 @@ void Player::SetIk(PlayerIkType ikType, HumanBodyBones bone) {
 }
 
 void Player::SetTransformRecorder(GameObject* object) {
-#if SLOWSTRIKE_PLAYER_HAS_RECORDER
     auto* recorder = object->AddComponent<TransformRecorder>();
     recorder->Clear();
     recorder->Record();
@@ -194,9 +178,6 @@ void Player::SetTransformRecorder(GameObject* object) {
     Transform* transform = object->transform();
     for (int i = 0; i < transform->childCount(); ++i)
         SetTransformRecorder(transform->GetChild(i)->gameObject());
-#else
-    (void)object;
-#endif
 }
 
 PlayerIkTransform* Player::FirstIkTransform(PlayerIkType ikType) const {
@@ -273,15 +254,11 @@ void Player::SetIkUiArrow(Data& data, PlayerIkType ikType, bool active) {
             break;
         }
     Transform* enemyHips = nullptr;
-#if SLOWSTRIKE_PLAYER_HAS_ENEMY
     for (auto& enemy : data.level->enemies)
         if (enemy && !enemy->killed() && enemy->animator()) {
             enemyHips = enemy->animator()->GetBoneTransform(HumanBodyBones::Hips);
             break;
         }
-#else
-    (void)data;
-#endif
     // Without a handle to start at or an enemy to point to there is nothing to show.
     if (!handle || !enemyHips) {
         arrow->SetActive(false);
@@ -300,14 +277,10 @@ void Player::ManualLateUpdate(Data& data) {
             ikUi->ManualLateUpdate();
     if (_ikUiArrow)
         _ikUiArrow->ManualLateUpdate();
-#if SLOWSTRIKE_PLAYER_HAS_RECORDER
     if (data.user->testReplay)
         for (auto& recorder : _recorders)
             if (recorder)
                 recorder->ManualLateUpdate();
-#else
-    (void)data;
-#endif
 }
 
 // ---- Contacts, blows and trails ---------------------------------------------------------------
@@ -375,11 +348,9 @@ void Player::SetTrail(Data& data, PlayerIkType ikType, bool active) {
 }
 
 void Player::StartReplay(Data&) {
-#if SLOWSTRIKE_PLAYER_HAS_RECORDER
     for (auto& recorder : _recorders)
         if (recorder)
             recorder->Play();
-#endif
 }
 
 // ---- Death ------------------------------------------------------------------------------------
@@ -392,16 +363,11 @@ Routine Player::CoDamage(Data& data, Vector3 hitPosition, Vector3 direction) {
 
     for (Animator* animator : ActiveInChildren<Animator>(self))
         animator->SetEnabled(false);
-    for (engine::DollyCart* cart : ActiveInChildren<engine::DollyCart>(self))
-        cart->SetEnabled(false);
-    for (PathDollyCart* cart : ActiveInChildren<PathDollyCart>(self))
-        cart->SetEnabled(false);
+    engine::PathFollower::DisableAll(&self);
     std::vector<Ref<Rigidbody>> bodies = RefsOf(ActiveInChildren<Rigidbody>(self));
     for (auto& body : bodies)
         body->SetVelocity(Vector3::zero());
-#if SLOWSTRIKE_PLAYER_HAS_ENEMY
     KilledLook::Apply(self);
-#endif
     for (engine::CharacterJoint* joint : ActiveInChildren<engine::CharacterJoint>(self)) {
         joint->projectionAngle = 180.0f;
         joint->enableProjection = true;
