@@ -6,13 +6,17 @@
 namespace contentgen {
 
 std::vector<GeneratedFile> GenerateContent() {
-    return {
+    std::vector<GeneratedFile> files{
         {"Meshes/Humanoid.mesh.json", JsonText(HumanoidMeshJson())},
         {"Animations/Idle.anim.json", JsonText(IdleClipJson())},
         {"Players/Fighter.prefab.json", JsonText(FighterPrefabJson())},
         {"Enemies/Grunt.prefab.json", JsonText(GruntPrefabJson())},
         {"Levels/Level01/Level.prefab.json", JsonText(Level01PrefabJson())},
+        {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
     };
+    for (GeneratedFile& sprite : LevelScreenSprites())
+        files.push_back(std::move(sprite));
+    return files;
 }
 
 void WriteContent(const std::filesystem::path& contentRoot) {
