@@ -1,6 +1,12 @@
 #include "frame/GameTypes.h"
 
+#include "enemy/ColliderEvent.h"
 #include "enemy/Debris.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyAttackTrail.h"
+#include "enemy/EnemyHit.h"
+#include "enemy/EnemyShield.h"
+#include "enemy/EnemyWeakPointUi.h"
 #include "enemy/MeshBreaker.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Resources.h"
@@ -19,6 +25,7 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelCamera.h"
 #include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
@@ -67,12 +74,19 @@ void RegisterGameTypes() {
     registry.Register<InputManager, Behaviour>("InputManager");
     registry.Register<MeshBreaker, Behaviour>("MeshBreaker");
     registry.Register<Debris, Behaviour>("Debris");
+    registry.Register<Enemy, Behaviour>("Enemy");
+    registry.Register<EnemyWeakPointUi, Behaviour>("EnemyWeakPointUi");
+    registry.Register<EnemyAttackTrail, Behaviour>("EnemyAttackTrail");
+    registry.Register<EnemyHit, Behaviour>("EnemyHit");
+    registry.Register<ColliderEvent, Behaviour>("ColliderEvent");
+    registry.Register<EnemyShield, Behaviour>("EnemyShield");
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
     registry.Register<LevelRecorder, Component>("LevelRecorder");
     registry.Register<TransformRecorder, Component>("TransformRecorder");
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
+    registry.Register<LevelCamera, Component>("LevelCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
     registry.Register<UiLevel, Behaviour>("UiLevel");

@@ -20,6 +20,7 @@ Json IdleClipJson();
 Json FighterPrefabJson();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
+Json Level01TimelineJson();
 // The main scene: camera, light, services and the game manager with its managers.
 Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits
