@@ -25,6 +25,7 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelCamera.h"
 #include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes() {
     registry.Register<LevelRecorder, Component>("LevelRecorder");
     registry.Register<TransformRecorder, Component>("TransformRecorder");
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
+    registry.Register<LevelCamera, Component>("LevelCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
     registry.Register<UiLevel, Behaviour>("UiLevel");
