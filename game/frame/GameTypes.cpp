@@ -25,10 +25,20 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelCamera.h"
 #include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
+#include "player/Player.h"
+#include "player/PlayerCanvas.h"
+#include "player/PlayerHit.h"
+#include "player/PlayerIkCollider.h"
+#include "player/PlayerIkTransform.h"
+#include "player/PlayerIkUi.h"
+#include "player/PlayerIkUiArrow.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerUtil.h"
 #include "replay/CameraManager.h"
 #include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
@@ -82,9 +92,19 @@ void RegisterGameTypes() {
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
+    registry.Register<Player, Behaviour>("Player");
+    registry.Register<PlayerIkTransform, Behaviour>("PlayerIkTransform");
+    registry.Register<PlayerIkUi, Behaviour>("PlayerIkUi");
+    registry.Register<PlayerIkUiArrow, Behaviour>("PlayerIkUiArrow");
+    registry.Register<PlayerIkCollider, Behaviour>("PlayerIkCollider");
+    registry.Register<PlayerHit, Behaviour>("PlayerHit");
+    registry.Register<PlayerModel, Behaviour>("PlayerModel");
+    registry.Register<PlayerCanvas, Behaviour>("PlayerCanvas");
+    registry.Register<PlayerUtil, Behaviour>("PlayerUtil");
     registry.Register<LevelRecorder, Component>("LevelRecorder");
     registry.Register<TransformRecorder, Component>("TransformRecorder");
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
+    registry.Register<LevelCamera, Component>("LevelCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
     registry.Register<UiLevel, Behaviour>("UiLevel");

@@ -20,6 +20,7 @@ Json IdleClipJson();
 Json FighterPrefabJson();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
+Json Level01TimelineJson();
 
 // The enemies and what they load by path.
 Json StrikerPrefabJson();
