@@ -131,6 +131,7 @@ TEST_F(LevelRecorderTest, ReplayOfFewerThanTwoFramesLeavesTheTimeScaleAlone) {
         EXPECT_FLOAT_EQ(Time::timeScale, 0.7f);
         EXPECT_EQ(recorder->timeIndex(), 0);
         EXPECT_EQ(recorder->endTimeIndex(), 0);
+        EXPECT_EQ(recorder->normalizedTime(), 0.0f);  // nothing plays, so nothing ends
     }
 }
 
