@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "contentgen/Content.h"
-#include "contentgen/RgbaImage.h"
+#include "contentgen/Picture.h"
 
 namespace contentgen {
 namespace {
@@ -26,14 +26,10 @@ std::uint8_t Byte(float value) {
 // alphaAt(distance from the centre in pixels) gives each pixel's opacity.
 template <typename Alpha>
 std::string RingPng(Alpha alphaAt) {
-    RgbaImage image(kSize, kSize);
     float centre = kSize / 2.0f;
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x) {
-            float distance = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
-            image.Set(x, y, 255, 255, 255, Byte(alphaAt(distance)));
-        }
-    return image.Png();
+    return PngBytes(kSize, kSize, [&](float x, float y) {
+        return Rgba{255, 255, 255, Byte(alphaAt(std::hypot(x - centre, y - centre)))};
+    });
 }
 
 }  // namespace
