@@ -7,7 +7,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libbullet-dev libopenal-dev libsndfile1-dev
   nlohmann-json3-dev libfmt-dev libstb-dev libepoxy-dev
-  libegl-dev libgl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
+  libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
+  libavcodec-dev libavformat-dev libswscale-dev
+  clang-14 libclang-rt-14-dev
   fonts-wqy-microhei xvfb xauth
 )
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Engine.h"
+#include "frame/EventData.h"
+
+class Data;
+
+// Records the level clock of every frame (accumulated game time, the time scale and the attack
+// that landed in the frame) so that a cleared level can be replayed; during the replay it drives
+// the time scale from the recording and reports which recorded frames the current frame passed.
+// Driven by hand from the level's late update, after every transform recorder of the frame.
+class LevelRecorder : public Component {
+public:
+    // Each per-frame list holds this many frames before it has to grow (a minute at 60 fps).
+    static constexpr int _capacity = 3600;
+
+    LevelRecorder();
+
+    // Forgets the recording and rewinds the replay indices; recording and replay stay as they are.
+    void Clear();
+    // Starts a new recording from clock 0.
+    void Record();
+    // Replays the recording from its start; may be called again to restart it.
+    void StartReplay();
+    // Files the attack under the next recorded frame (a later call in the same frame replaces it).
+    void AttackEnemy(std::shared_ptr<AttackData> attackData);
+    // One frame: replays (sets the time scale) or records, whichever is on.
+    void ManualLateUpdate(Data& data);
+    int GetTimeIndex(float value, int minIndex) const;
+
+    // The replay index before and after the current frame's advance.
+    int startTimeIndex() const { return _startTimeIndex; }
+    int endTimeIndex() const { return _endTimeIndex; }
+    // One entry per recorded frame: the attack that landed in it, or none.
+    const std::vector<std::shared_ptr<AttackData>>& attacks() const { return _attacks; }
+    // The replay clock over the recorded length: at least 1 once the replay has reached its end;
+    // 0 for a recording without elapsed time.
+    float normalizedTime() const;
+
+    const std::vector<float>& times() const { return _times; }
+    const std::vector<float>& timeScales() const { return _timeScales; }
+    float time() const { return _time; }
+    bool recording() const { return _record; }
+    bool playing() const { return _play; }
+    int timeIndex() const { return _timeIndex; }
+
+private:
+    void ReplayStep(Data& data);
+    void RecordStep();
+
+    std::vector<float> _times;
+    std::vector<float> _timeScales;
+    std::vector<std::shared_ptr<AttackData>> _attacks;
+    float _time = 0.0f;
+    bool _record = false;
+    bool _play = false;
+    std::shared_ptr<AttackData> _tmpAttackData;
+    int _timeIndex = 0;
+    int _startTimeIndex = 0;
+    int _endTimeIndex = 0;
+};
