@@ -247,9 +247,10 @@ TEST(BipedIkReach, PoseFollowsAMovingTargetWithoutJumps) {
             }
         }
         for (BipedJoint joint : kTrunkJoints) {
-            if (step > 0)
+            if (step > 0) {
                 EXPECT_LT(Quaternion::Angle(At(solved, joint).rotation, At(previous, joint).rotation), 0.5f)
                     << "step " << step << ", " << BipedJointName(joint);
+            }
         }
         previous = solved;
     }
