@@ -24,7 +24,10 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Play() {
-    random_.seed(randomSeed != 0 ? randomSeed : NextSeed());
+    pendingSeed_ = randomSeed != 0 ? randomSeed : NextSeed();
+    pendingStart_ = particles_.size();
+    burstPending_ = true;
+    random_.seed(pendingSeed_);
     playing_ = true;
     Emit();
 }
@@ -32,6 +35,15 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() {
     particles_.clear();
     playing_ = false;
+    burstPending_ = false;
+}
+
+void ParticleSystem::PlaceBurst() {
+    // The same seed sprays the same directions, now from the object's current place and scale.
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(pendingStart_), particles_.end());
+    random_.seed(pendingSeed_);
+    Emit();
+    burstPending_ = false;
 }
 
 Vector3 ParticleSystem::RandomDirection() {
@@ -47,11 +59,14 @@ Vector3 ParticleSystem::RandomDirection() {
 
 void ParticleSystem::Emit() {
     Vector3 origin = transform()->position();
+    Vector3 lossy = transform()->lossyScale();
+    float scale = (std::fabs(lossy.x) + std::fabs(lossy.y) + std::fabs(lossy.z)) / 3.0f;
     for (int i = 0; i < burstCount; ++i) {
         Particle particle;
         particle.position = origin;
-        particle.velocity = RandomDirection() * startSpeed;
+        particle.velocity = RandomDirection() * (startSpeed * scale);
         particle.lifetime = std::max(startLifetime, 1e-3f);
+        particle.scale = scale;
         particles_.push_back(particle);
     }
 }
@@ -59,9 +74,11 @@ void ParticleSystem::Emit() {
 void ParticleSystem::Simulate(float dt) {
     if (!playing_)
         return;
+    if (burstPending_)
+        PlaceBurst();
     Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
     for (Particle& particle : particles_) {
-        particle.velocity += gravity * dt;
+        particle.velocity += gravity * (particle.scale * dt);
         particle.position += particle.velocity * dt;
         particle.age += dt;
     }
@@ -97,7 +114,7 @@ void ParticleSystem::CollectDraws(DrawList& list, const ViewInfo& view) {
     Vector3 up = Vector3::Cross(view.cameraForward, right).normalized();
     for (const Particle& particle : particles_) {
         float life = particle.age / particle.lifetime;
-        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f;
+        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f * particle.scale;
         Color color = Color::Lerp(startColor, endColor, life);
         std::uint32_t base = list.BeginStreamed();
         const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
