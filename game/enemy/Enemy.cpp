@@ -167,7 +167,9 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
         weakPoint && Vector3::Distance(attackData.hitPosition, weakPoint->position()) < kCriticalDistance;
     float force = critical ? kCriticalForce : kForce;
     Vector3 spin = RandomSpin();
-    co_yield EaseUtil::CoLerp(
+    // Built apart from the yield: GCC 12 destroys a temporary of a co_yield expression twice,
+    // which freed the captured list twice.
+    Routine fling = EaseUtil::CoLerp(
         kFlingDuration,
         [bodies, spin, velocity = direction * force](float) {
             for (const auto& body : bodies)
@@ -178,6 +180,7 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
                     body->SetVelocity(velocity);
         },
         false);
+    co_yield std::move(fling);
 }
 
 void Enemy::Replay(Data&) {

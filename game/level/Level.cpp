@@ -108,10 +108,13 @@ Routine Level::CoSetIkTimeScale() {
     float from = Time::timeScale;
     float duration = data.level->targetEnemy->slowFrame() / 60.0f;
     float to = data.level->constants.defaultSlowTimeScale;
-    co_yield EaseUtil::CoInCubic(duration, [&data, from, to](float r) {
+    // Built apart from the yield: a temporary inside a co_yield expression is destroyed twice by
+    // GCC 12 when the level is torn down while the routine waits there.
+    Routine ease = EaseUtil::CoInCubic(duration, [&data, from, to](float r) {
         data.level->timeScale = Mathf::Lerp(from, to, r);
         LevelUtil::SetTimeScale(data);
     });
+    co_yield std::move(ease);
 }
 
 Routine Level::CoResetIk(Data& data) {
@@ -120,8 +123,9 @@ Routine Level::CoResetIk(Data& data) {
     player.SetIkUiArrow(data, PlayerIkType::None, false);
     co_yield ManualCoroutine::CoWait(level.constants.resetIkDelay, true);
     player.SetTrail(data, PlayerIkType::All, false);
-    co_yield EaseUtil::CoLerp(
-        level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
+    Routine release =
+        EaseUtil::CoLerp(level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
+    co_yield std::move(release);
     player.OnEndAttack(data);
 }
 
@@ -129,6 +133,7 @@ Routine Level::CoReturnToNormalTimeScale(Data& data, float delay, float duration
     co_yield ManualCoroutine::CoWait(delay, true);
     float from = data.level->timeScale;
     float to = data.level->normalTimeScale;
-    co_yield EaseUtil::CoLerp(
-        duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true);
+    Routine ease =
+        EaseUtil::CoLerp(duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true);
+    co_yield std::move(ease);
 }

@@ -149,10 +149,12 @@ Routine PlayerIkTransform::CoUnsetTrail(Ref<engine::TrailRenderer> trail) {
         co_return;
     Color s0 = trail->startColor, e0 = trail->endColor;
     Color s1{s0.r, s0.g, s0.b, 0.0f}, e1{e0.r, e0.g, e0.b, 0.0f};
-    co_yield EaseUtil::CoInCubic(1.0f, [trail, s0, s1, e0, e1](float v) {
+    // Built apart from the yield: GCC 12 destroys a temporary of a co_yield expression twice.
+    Routine fade = EaseUtil::CoInCubic(1.0f, [trail, s0, s1, e0, e1](float v) {
         if (!trail)
             return;
         trail->startColor = Color::Lerp(s0, s1, v);
         trail->endColor = Color::Lerp(e0, e1, v);
     });
+    co_yield std::move(fade);
 }

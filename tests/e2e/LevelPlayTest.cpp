@@ -168,6 +168,8 @@ TEST_F(LevelEvents, ASecondAttackOnTheNextFrameIsDroppedAtItsThirdStep) {
     Attack(PlayerIkType::RightHand, target);
     session->Frame();
     EXPECT_EQ(session->Count("[Level.Attack] " + target.GetName()), before);
+    // The enemy's own fling routine cannot be torn down half-way (see LevelSession's notes).
+    session->RunUntil([&] { return !level().process.attack; }, 600);
 }
 
 }  // namespace

@@ -67,8 +67,8 @@ Json ReplayCameras() {
 }
 
 Json Cameras() {
-    Json play = Json::array({Camera("Default", {2.6f, 2.3f, -3.2f}, {0.1f, 0.9f, 1.0f}, 50, "LevelCamera")});
-    Json failed = Json::array({Camera("Fallen", {1.8f, 3.2f, -1.6f}, {0, 0.2f, 0.4f}, 55, "LevelCamera")});
+    Json play = Json::array({Camera("Default", {3.7f, 1.8f, -0.8f}, {-0.1f, 0.9f, 0.65f}, 50, "LevelCamera")});
+    Json failed = Json::array({Camera("Fallen", {2.2f, 2.9f, -1.4f}, {0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
     return Group("Cameras", Json::array({Group("Default", play), Group("Replay", ReplayCameras(), false),
                                          Group("Failed", failed, false)}));
 }
