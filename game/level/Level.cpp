@@ -7,12 +7,12 @@
 #include "frame/Data.h"
 #include "frame/EaseUtil.h"
 #include "frame/ManualCoroutine.h"
+#include "input/DfButton.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "replay/LevelRecorder.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
-#include "input/DfButton.h"
 
 Routine Level::CoStartLevel(Data& data) {
     _data = &data;
@@ -123,8 +123,8 @@ Routine Level::CoResetIk(Data& data) {
     player.SetIkUiArrow(data, PlayerIkType::None, false);
     co_yield ManualCoroutine::CoWait(level.constants.resetIkDelay, true);
     player.SetTrail(data, PlayerIkType::All, false);
-    Routine release =
-        EaseUtil::CoLerp(level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
+    Routine release = EaseUtil::CoLerp(
+        level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
     co_yield std::move(release);
     player.OnEndAttack(data);
 }
@@ -133,7 +133,7 @@ Routine Level::CoReturnToNormalTimeScale(Data& data, float delay, float duration
     co_yield ManualCoroutine::CoWait(delay, true);
     float from = data.level->timeScale;
     float to = data.level->normalTimeScale;
-    Routine ease =
-        EaseUtil::CoLerp(duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true);
+    Routine ease = EaseUtil::CoLerp(
+        duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true);
     co_yield std::move(ease);
 }

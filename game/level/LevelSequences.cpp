@@ -62,10 +62,11 @@ Routine Level::CoAttack(Data& data, std::shared_ptr<AttackData> attackData) {
     if (level.levelRecorder)
         level.levelRecorder->AttackEnemy(attackData);
     // Built apart from the yield, like every routine made of temporaries here (see CoSetIkTimeScale).
-    Routine all = ManualCoroutine::CoWaitAll(
-        CoResetIk(data),
-        CoReturnToNormalTimeScale(data, level.constants.resetTimeScaleDelay, level.constants.resetTimeScaleDuration),
-        enemy->CoDamage(data, *attackData));
+    Routine all =
+        ManualCoroutine::CoWaitAll(CoResetIk(data),
+                                   CoReturnToNormalTimeScale(data, level.constants.resetTimeScaleDelay,
+                                                             level.constants.resetTimeScaleDuration),
+                                   enemy->CoDamage(data, *attackData));
     co_yield std::move(all);
     LevelUtil::EndAttack(data);
 }
@@ -109,7 +110,8 @@ Routine Level::CoShield(Data& data, std::shared_ptr<ShieldData> shieldData) {
 
     co_yield ManualCoroutine::CoWait(0.2f, true);
     Player& player = *level.player;
-    Routine release = EaseUtil::CoLerp(0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
+    Routine release = EaseUtil::CoLerp(
+        0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
     co_yield std::move(release);
     player.SetFollowBone(true);
     level.process.shield = false;

@@ -1,5 +1,7 @@
 // The level's endings: the clear and fail screens while the timeline runs on, and the endless
 // replay of a cleared level until the next button.
+#include <algorithm>
+
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/timeline/PlayableDirector.h"
@@ -57,15 +59,22 @@ Routine LevelUtil::CoClearLevelAndReplay(Data& data) {
     StartReplay(data, replayCameras);
 
     LevelRecorder& recorder = *level.levelRecorder;
+    // The last recorded frame already shown in this pass. A frame's range begins where the one
+    // before ended, so without this the recorded hit on that boundary would be replayed twice
+    // (two bursts of blood, two shakes).
+    int shown = -1;
     while (true) {
         DfButton* next = data.game->ui->replay()->nextButton();
         if (next && next->justClicked())
             co_return;
-        if (recorder.normalizedTime() >= 1.0f)
+        if (recorder.normalizedTime() >= 1.0f) {
             StartReplay(data, replayCameras);
+            shown = -1;
+        }
         const auto& attacks = recorder.attacks();
-        for (int i = recorder.startTimeIndex(); i <= recorder.endTimeIndex() && i < static_cast<int>(attacks.size());
-             ++i) {
+        for (int i = std::max(recorder.startTimeIndex(), shown + 1);
+             i <= recorder.endTimeIndex() && i < static_cast<int>(attacks.size()); ++i) {
+            shown = i;
             const auto& attack = attacks[static_cast<size_t>(i)];
             if (!attack)
                 continue;

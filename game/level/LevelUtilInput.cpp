@@ -132,13 +132,15 @@ void LevelUtil::PointerDown(Data& data, PlayerIkUi* ui) {
 
 Vector3 LevelUtil::GetInputPosition(Data& data, CameraManager* camera, PlayerIkUi* ui) {
     LevelData& level = *data.level;
-    Vector3 screen = HandleScreenPosition(*ui) + (PointerPosition() - level.prevPointerDownScreenPositionUpdate);
+    Vector3 screen =
+        HandleScreenPosition(*ui) + (PointerPosition() - level.prevPointerDownScreenPositionUpdate);
     engine::Camera& mainCamera = *camera->mainCamera();
     Ray ray = mainCamera.ScreenPointToRay(screen);
 
     // The fighting plane: upright, through the player and the target enemy.
     Vector3 a = level.player->humanoid()->transform()->position();
-    Vector3 b = level.enemies.at(static_cast<size_t>(level.targetEnemyIndex))->animator()->transform()->position();
+    Vector3 b =
+        level.enemies.at(static_cast<size_t>(level.targetEnemyIndex))->animator()->transform()->position();
     Vector3 middle = (a + b) * 0.5f;
     Vector3 normal = Vector3::Cross(Vector3::up(), b - a);
     // A ray along the plane meets it nowhere: the handle keeps its last target.

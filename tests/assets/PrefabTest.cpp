@@ -65,7 +65,8 @@ TEST_F(PrefabTest, ANestedPrefabTakesItsLevelsOwnFieldValues) {
     auto prefab = Resources::Load<Prefab>("Levels/L1/Level");
     Transform* level = prefab->root()->transform();
     EXPECT_FLOAT_EQ(level->Find("Fast")->GetComponent<Holder>()->speed, 7.0f);
-    EXPECT_FLOAT_EQ(level->Find("Plain")->GetComponent<Holder>()->speed, 2.0f) << "the template keeps its value";
+    EXPECT_FLOAT_EQ(level->Find("Plain")->GetComponent<Holder>()->speed, 2.0f)
+        << "the template keeps its value";
     EXPECT_EQ(level->Find("Fast")->GetComponent<Holder>()->bone.get(), level->Find("Fast/Hips/Head"))
         << "fields not overridden stay as the template has them";
 }

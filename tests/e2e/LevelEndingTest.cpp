@@ -20,8 +20,10 @@
 
 namespace {
 
-const std::string kFreshSave = "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
-const std::string kClearedSave = "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
+const std::string kFreshSave =
+    "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
+const std::string kClearedSave =
+    "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
 const std::string kSecondAttempt = "[GameManager.CoStartLevel] Level:0";
 
 std::string TestName() {
@@ -67,16 +69,20 @@ TEST(LevelEnding, ABlowFreezesTimeThenTimeReturnsAndTheEnemyFlies) {
     EXPECT_NEAR(rising, 48, 2);
     EXPECT_FLOAT_EQ(Time::timeScale, 1.0f);
     EXPECT_GT((Hips(enemy) - struck).magnitude(), 0.5f) << "the struck enemy is flung";
-    EXPECT_FALSE(session.data().level->process.attack) << "the attack sequence has ended";
+    // The pose is let go over 0.4 s + 1 s of real time, the last part of the attack to end.
+    EXPECT_TRUE(session.RunUntil([&] { return !session.data().level->process.attack; }, 30));
     EXPECT_TRUE(session.exceptions().empty());
 }
 
 TEST(LevelEnding, AClearedLevelShowsTheClearScreenThenReplaysUntilTheNextButton) {
     LevelSession session(TestName());
+    ASSERT_TRUE(LandBlow(session)) << "the first blow";
     std::shared_ptr<LevelData> level = session.data().level;
-    for (size_t i = 0; i < level->enemies.size(); ++i)
-        ASSERT_TRUE(LandBlow(session)) << "blow " << i + 1;
-    ASSERT_TRUE(session.RunUntil([&] { return level->cleared; }, 600)) << "the clear mark after the last enemy fell";
+    ASSERT_EQ(level->enemies.size(), 2u);
+    // The second enemy covers its chest with a shield: a kick to its hips.
+    ASSERT_TRUE(LandBlow(session, PlayerIkType::LeftLeg, HipsOf)) << "the second blow";
+    ASSERT_TRUE(session.RunUntil([&] { return level->cleared; }, 600))
+        << "the clear mark after the last enemy fell";
     UiManager& ui = *session.data().game->ui;
     auto shown = session.RunUntil([&] { return Shown(ui.clearLevel()->root()); }, 5);
     ASSERT_TRUE(shown) << "the clear screen";
@@ -97,22 +103,32 @@ TEST(LevelEnding, AClearedLevelShowsTheClearScreenThenReplaysUntilTheNextButton)
         if (recorder.attacks()[i])
             attackFrames.push_back(static_cast<int>(i));
     ASSERT_EQ(attackFrames.size(), level->enemies.size());
-    std::vector<int> camerasSeen;
+    auto liveCamera = [&] {
+        for (int child = 0; child < cameras->childCount(); ++child)
+            if (cameras->GetChild(child)->gameObject()->activeSelf())
+                return child;
+        return -1;
+    };
+    EXPECT_EQ(liveCamera(), 0) << "the pass starts on the overview";
+    std::vector<int> switches;
     bool shot = false;
     for (int frame = 0; frame < 3000 && recorder.normalizedTime() < 1.0f; ++frame) {
+        // The frames the recorder passed in its last late update are the ones this frame shows.
+        int first = recorder.startTimeIndex(), last = recorder.endTimeIndex();
+        int before = liveCamera();
         session.Frame();
-        for (int i = recorder.startTimeIndex(); i <= recorder.endTimeIndex(); ++i)
-            if (std::find(attackFrames.begin(), attackFrames.end(), i) != attackFrames.end())
-                for (int child = 0; child < cameras->childCount(); ++child)
-                    if (cameras->GetChild(child)->gameObject()->activeSelf())
-                        camerasSeen.push_back(child);
-        if (!shot && !camerasSeen.empty()) {
+        if (liveCamera() == before)
+            continue;
+        switches.push_back(liveCamera());
+        int attackFrame = attackFrames.at(static_cast<size_t>(liveCamera() - 1));
+        EXPECT_TRUE(first <= attackFrame && attackFrame <= last) << "switched in the frame of its attack";
+        if (!shot) {
             if (auto shots = ShotsFolder(); !shots.empty())
                 session.Screenshot(shots + "/level-replay.png");
             shot = true;
         }
     }
-    EXPECT_EQ(camerasSeen, (std::vector<int>{1, 2})) << "the camera of each attack, in enemy order";
+    EXPECT_EQ(switches, (std::vector<int>{1, 2})) << "the camera of each attack, in enemy order";
     EXPECT_EQ(session.Count(kSecondAttempt), 1) << "the replay loops until the player moves on";
 
     ui.replay()->nextButton()->SetJustClicked(true);
@@ -124,8 +140,8 @@ TEST(LevelEnding, AClearedLevelShowsTheClearScreenThenReplaysUntilTheNextButton)
 
 TEST(LevelEnding, WithoutInputTheStrikeFailsTheLevelAndTheSameLevelStartsAgain) {
     LevelSession session(TestName());
-    std::shared_ptr<LevelData> level = session.data().level;
     ASSERT_TRUE(WaitForSetIk(session));
+    std::shared_ptr<LevelData> level = session.data().level;
     ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800));
     // 0.5 s + 0.5 s of real time bring time back to normal, then 1 s of game time on the
     // failed camera.

@@ -43,9 +43,10 @@ TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
         << "the timeline stopped exactly on the mark";
     Enemy& target = session.TargetEnemy();
     EXPECT_EQ(&target, level.enemies[0].get());
-    EXPECT_FLOAT_EQ(Time::timeScale, std::max(target.slow(), kFreeze)) << "the phase starts at the enemy's slow";
-    for (PlayerIkType limb : {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg,
-                              PlayerIkType::RightLeg})
+    EXPECT_FLOAT_EQ(Time::timeScale, std::max(target.slow(), kFreeze))
+        << "the phase starts at the enemy's slow";
+    for (PlayerIkType limb :
+         {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg, PlayerIkType::RightLeg})
         EXPECT_TRUE(HandleShown(session, limb)) << static_cast<int>(limb);
     for (PlayerIkType part : {PlayerIkType::Head, PlayerIkType::Body})
         if (session.Handle(part)) {
@@ -99,6 +100,31 @@ TEST(LevelPlay, WithoutInputTheEnemysStrikeHitsThePlayer) {
     LevelData& level = *session.data().level;
     EXPECT_TRUE(level.process.damage);
     EXPECT_FALSE(session.Logged("[Level.Attack] " + session.TargetEnemy().GetName()));
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+TEST(LevelPlay, ALimbDraggedOntoTheShieldLetsGoAndThePhaseStaysOpen) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(LandBlow(session));
+    ASSERT_TRUE(WaitForSetIk(session));
+    LevelData& level = *session.data().level;
+    ASSERT_EQ(session.TargetEnemy().GetName(), "ShieldBearer");
+    if (auto shots = ShotsFolder(); !shots.empty())
+        session.Screenshot(shots + "/level-shield-phase.png");
+    // The shield is raised before the chest.
+    ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.CoShield]"));
+    EXPECT_FALSE(level.pointerDown) << "the shield lets go of the handle";
+    EXPECT_TRUE(level.process.shield);
+    session.PointerUp(session.pointer());
+    // 0.2 s + 0.2 s of real time, then the phase goes on.
+    auto frames = session.RunUntil([&] { return !level.process.shield; }, 60);
+    ASSERT_TRUE(frames);
+    EXPECT_NEAR(*frames, 24, 2);
+    EXPECT_TRUE(level.process.setIk);
+    EXPECT_TRUE(level.process.eventEnabled());
+    EXPECT_FALSE(session.TargetEnemy().killed());
+    EXPECT_TRUE(HandleShown(session, PlayerIkType::RightLeg)) << "the handles are back for the next try";
+    EXPECT_FALSE(session.Logged("[Level.Attack] ShieldBearer"));
     EXPECT_TRUE(session.exceptions().empty());
 }
 

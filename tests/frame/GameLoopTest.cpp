@@ -15,7 +15,8 @@
 
 namespace {
 
-const std::string kClearedSave = "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
+const std::string kClearedSave =
+    "{\"level\":1,\"totalLevel\":1,\"drawLineVibration\":false,\"test\":\"Default\"}\n";
 
 // The real main scene and first level from content/, stepped frame by frame at 1/60 s.
 class GameLoopTest : public GameTest {
@@ -119,7 +120,8 @@ struct InterstitialCase {
     bool inEditor;
     int shown;
 };
-class InterstitialAfterALevel : public GameLoopTest, public ::testing::WithParamInterface<InterstitialCase> {};
+class InterstitialAfterALevel : public GameLoopTest,
+                                public ::testing::WithParamInterface<InterstitialCase> {};
 
 TEST_P(InterstitialAfterALevel, ComesAfterTheCountersAdvancedAndNeverInTheEditor) {
     const std::string shownLine = "[GameManager.CoStartLevel] インステを表示します";

@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",   "layer",
-                                              "position",   "rotation", "euler", "scale",
-                                              "components", "children", "prefab",   "overrides"};
+const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",    "layer",
+                                              "position",   "rotation", "euler",  "scale",
+                                              "components", "children", "prefab", "overrides"};
 
 // Far deeper than any character or level; a deeper tree is a broken file, and reading it (or any
 // walk up its parents) would run out of stack.
@@ -209,8 +209,8 @@ private:
         }
     }
 
-    void ReadFields(const Json& fields, const TypeInfo& type, const std::string& typeName, Component& component,
-                    const std::string& path) {
+    void ReadFields(const Json& fields, const TypeInfo& type, const std::string& typeName,
+                    Component& component, const std::string& path) {
         if (!fields.is_object())
             context_.Fail("\"fields\" must be an object");
         for (auto& [fieldName, value] : fields.items()) {

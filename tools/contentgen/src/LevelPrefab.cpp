@@ -67,7 +67,8 @@ Json ReplayCameras() {
 }
 
 Json Cameras() {
-    Json play = Json::array({Camera("Default", {3.7f, 1.8f, -0.8f}, {-0.1f, 0.9f, 0.65f}, 50, "LevelCamera")});
+    Json play =
+        Json::array({Camera("Default", {3.7f, 1.8f, -0.8f}, {-0.1f, 0.9f, 0.65f}, 50, "LevelCamera")});
     Json failed = Json::array({Camera("Fallen", {2.2f, 2.9f, -1.4f}, {0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
     return Group("Cameras", Json::array({Group("Default", play), Group("Replay", ReplayCameras(), false),
                                          Group("Failed", failed, false)}));

@@ -28,30 +28,34 @@ struct LevelEnemy {
 // In the order the fighter meets them: a striker whose punch lands unless the fighter strikes
 // first, then a shield bearer who covers its chest.
 inline const std::vector<LevelEnemy>& LevelEnemies() {
-    static const std::vector<LevelEnemy> enemies = {
-        {"Striker",
-         "Enemies/Striker",
-         {0.15f, 0.0f, 3.0f},
-         {0.15f, 0.0f, 0.8f},
-         1.4f,
-         "Animations/EnemyPunch",
-         0.8f,
-         1.45f,
-         "Signal_RightHand",
-         0.05f,
-         30.0f},
-        {"ShieldBearer",
-         "Enemies/ShieldBearer",
-         {-1.6f, 0.0f, 3.8f},
-         {-0.45f, 0.0f, 0.75f},
-         3.6f,
-         "Animations/EnemyShieldRaise",
-         0.6f,
-         4.2f,
-         "Signal_RightLeg",
-         0.05f,
-         30.0f},
-    };
+    static const std::vector<LevelEnemy> enemies = [] {
+        LevelEnemy striker;
+        striker.name = "Striker";
+        striker.prefab = "Enemies/Striker";
+        striker.from = {0.15f, 0.0f, 3.0f};
+        striker.to = {0.15f, 0.0f, 0.8f};
+        striker.arrival = 1.4f;
+        striker.action = "Animations/EnemyPunch";
+        striker.actionLength = 0.8f;
+        striker.setIkTime = 1.45f;
+        striker.setIkSignal = "Signal_RightHand";
+        striker.slow = 0.05f;
+        striker.slowFrame = 30.0f;
+
+        LevelEnemy shieldBearer;
+        shieldBearer.name = "ShieldBearer";
+        shieldBearer.prefab = "Enemies/ShieldBearer";
+        shieldBearer.from = {-1.5f, 0.0f, 3.9f};
+        shieldBearer.to = {-0.35f, 0.0f, 0.9f};
+        shieldBearer.arrival = 3.6f;
+        shieldBearer.action = "Animations/EnemyShieldRaise";
+        shieldBearer.actionLength = 0.6f;
+        shieldBearer.setIkTime = 4.2f;
+        shieldBearer.setIkSignal = "Signal_RightLeg";
+        shieldBearer.slow = 0.05f;
+        shieldBearer.slowFrame = 30.0f;
+        return std::vector<LevelEnemy>{striker, shieldBearer};
+    }();
     return enemies;
 }
 
