@@ -12,6 +12,7 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
 #include "frame/GameTypes.h"
 
@@ -25,6 +26,9 @@ void Configure(const Options& options) {
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());
+    // A process killed mid-save leaves its temporary behind; the saves themselves are whole.
+    if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
+        engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
 }
 

@@ -57,7 +57,19 @@ Routine GameManager::CoStartLevel() {
     Log::Format("[GameManager.CoStartLevel] Level:{}", data.user->level);
     data.user->StartLevel();
 
-    _level->StartLevel(data);
+    // A level that cannot be built will not build on the next try either: report it once and leave
+    // the frame running, instead of retrying (and saving) every frame.
+    bool unbuildable = false;
+    try {
+        _level->StartLevel(data);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        Log::Error("[GameManager.CoStartLevel] レベルを開始できません Level:" +
+                   std::to_string(data.user->level));
+        unbuildable = true;
+    }
+    while (unbuildable)
+        co_yield nullptr;
     _camera->StartLevel(data);
     _ui->StartLevel(data);
     _debug->StartLevel(data);

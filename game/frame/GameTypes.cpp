@@ -1,6 +1,12 @@
 #include "frame/GameTypes.h"
 
+#include "enemy/ColliderEvent.h"
 #include "enemy/Debris.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyAttackTrail.h"
+#include "enemy/EnemyHit.h"
+#include "enemy/EnemyShield.h"
+#include "enemy/EnemyWeakPointUi.h"
 #include "enemy/MeshBreaker.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/assets/Resources.h"
@@ -19,10 +25,20 @@
 #include "input/InputManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "level/LevelCamera.h"
 #include "level/LevelReplayCamera.h"
 #include "lines/LineGenerator.h"
 #include "player/IkAnimation.h"
 #include "player/IkAnimationTarget.h"
+#include "player/Player.h"
+#include "player/PlayerCanvas.h"
+#include "player/PlayerHit.h"
+#include "player/PlayerIkCollider.h"
+#include "player/PlayerIkTransform.h"
+#include "player/PlayerIkUi.h"
+#include "player/PlayerIkUiArrow.h"
+#include "player/PlayerModel.h"
+#include "player/PlayerUtil.h"
 #include "replay/CameraManager.h"
 #include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
@@ -30,7 +46,13 @@
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
+#include "ui/LevelComplete.h"
+#include "ui/UiClearLevel.h"
+#include "ui/UiFailLevel.h"
+#include "ui/UiLevel.h"
 #include "ui/UiManager.h"
+#include "ui/UiReplay.h"
+#include "ui/VibrationButton.h"
 
 void RegisterGameTypes() {
     auto& registry = engine::TypeRegistry::instance();
@@ -61,12 +83,34 @@ void RegisterGameTypes() {
     registry.Register<InputManager, Behaviour>("InputManager");
     registry.Register<MeshBreaker, Behaviour>("MeshBreaker");
     registry.Register<Debris, Behaviour>("Debris");
+    registry.Register<Enemy, Behaviour>("Enemy");
+    registry.Register<EnemyWeakPointUi, Behaviour>("EnemyWeakPointUi");
+    registry.Register<EnemyAttackTrail, Behaviour>("EnemyAttackTrail");
+    registry.Register<EnemyHit, Behaviour>("EnemyHit");
+    registry.Register<ColliderEvent, Behaviour>("ColliderEvent");
+    registry.Register<EnemyShield, Behaviour>("EnemyShield");
     registry.Register<LineGenerator, Behaviour>("LineGenerator");
     registry.Register<IkAnimation, Behaviour>("IkAnimation");
     registry.Register<IkAnimationTarget, Behaviour>("IkAnimationTarget");
+    registry.Register<Player, Behaviour>("Player");
+    registry.Register<PlayerIkTransform, Behaviour>("PlayerIkTransform");
+    registry.Register<PlayerIkUi, Behaviour>("PlayerIkUi");
+    registry.Register<PlayerIkUiArrow, Behaviour>("PlayerIkUiArrow");
+    registry.Register<PlayerIkCollider, Behaviour>("PlayerIkCollider");
+    registry.Register<PlayerHit, Behaviour>("PlayerHit");
+    registry.Register<PlayerModel, Behaviour>("PlayerModel");
+    registry.Register<PlayerCanvas, Behaviour>("PlayerCanvas");
+    registry.Register<PlayerUtil, Behaviour>("PlayerUtil");
     registry.Register<LevelRecorder, Component>("LevelRecorder");
     registry.Register<TransformRecorder, Component>("TransformRecorder");
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
+    registry.Register<LevelCamera, Component>("LevelCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
+    registry.Register<UiLevel, Behaviour>("UiLevel");
+    registry.Register<UiClearLevel, Behaviour>("UiClearLevel");
+    registry.Register<UiFailLevel, Behaviour>("UiFailLevel");
+    registry.Register<UiReplay, Behaviour>("UiReplay");
+    registry.Register<Pelto::HyperCasual::LevelComplete, Behaviour>("LevelComplete");
+    registry.Register<Pelto::HyperCasual::VibrationButton, Behaviour>("VibrationButton");
 }

@@ -1,9 +1,12 @@
 #include "frame/UserData.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <random>
 
+#include "engine/runtime/Files.h"
 #include "frame/FileIoUtil.h"
 
 namespace {
@@ -35,14 +38,17 @@ void ReadKey(const nlohmann::json& json, const char* key, int& field) {
     field = value.get<int>();
 }
 
-// A save that could not be read is kept beside the fresh one, so progress can be recovered.
-void KeepBrokenSave() {
-    std::error_code ec;
+// A save that could not be read is moved aside under a name of its own, so progress can be
+// recovered; false when it could not be, and then nothing may write over it.
+bool KeepBrokenSave() {
     std::filesystem::path full = FileIoUtil::FullPath(UserData::kPath);
-    std::filesystem::copy_file(full, full.string() + ".broken",
-                               std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec)
-        Log::Error("[UserData.Load] could not keep the broken save: " + ec.message());
+    if (auto kept = engine::files::KeepBroken(full)) {
+        Log::Error("[UserData.Load] the broken save is kept as " + kept->string());
+        return true;
+    }
+    Log::Error("[UserData.Load] could not keep the broken save " + full.string() + ": " +
+               std::strerror(errno) + "; it is left in place and progress is not saved");
+    return false;
 }
 
 }  // namespace
@@ -67,10 +73,12 @@ void UserData::ReadJson(const nlohmann::json& json) {
 
 std::shared_ptr<UserData> UserData::Load() {
     auto user = FileIoUtil::LoadRecord<UserData>(kPath);
+    bool keepFile = false;
     if (!user) {
         if (FileIoUtil::Exists(kPath))
-            KeepBrokenSave();
+            keepFile = !KeepBrokenSave();
         user = std::make_shared<UserData>();
+        user->saveBlocked = keepFile;
     }
     user->OnLoad();
     Log::Info("[UserData.Load] Test: " + user->test);
@@ -88,6 +96,8 @@ void UserData::OnLoad() {
 }
 
 void UserData::Save() const {
+    if (saveBlocked)
+        return;
     FileIoUtil::SaveRecord(kPath, *this);
 }
 
@@ -96,7 +106,10 @@ void UserData::Delete() const {
 }
 
 void UserData::ClearLevel() {
-    ++level;
-    ++totalLevel;
+    // The counters stop at their maximum rather than wrap.
+    if (level < INT32_MAX)
+        ++level;
+    if (totalLevel < INT32_MAX)
+        ++totalLevel;
     Save();
 }

@@ -20,6 +20,8 @@ public:
     bool testIkTrail = false;
     std::vector<std::string> tests = {"Default"};
     bool testWhite = false;
+    // Set when a broken save could not be moved aside: saving would destroy it.
+    bool saveBlocked = false;
 
     static std::shared_ptr<UserData> Load();
     void Save() const;

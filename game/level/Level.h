@@ -1,17 +1,43 @@
 #pragma once
 
+#include <memory>
+
 #include "Engine.h"
 
 class Data;
+struct AttackData;
+struct DamageData;
+struct ShieldData;
 
-// The root of a level template.
+// The root of a level template: runs one level attempt, its per-frame update and its sequences.
 class Level : public Behaviour {
 public:
-    float normalTimeScale = 1.0f;
+    static void DescribeType(TypeBuilder<Level>& t) { t.Field("_timeScale", &Level::_timeScale); }
 
-    static void DescribeType(TypeBuilder<Level>& t) { t.Field("normalTimeScale", &Level::normalTimeScale); }
+    float timeScale() const { return _timeScale; }
 
-    // One level attempt: holds the level until it is cleared, failed or abandoned for a retry.
+    // One level attempt: plays the level until it is cleared, failed or abandoned for a retry,
+    // then runs its ending.
     Routine CoStartLevel(Data& data);
+    void ManualUpdate(Data& data);
     void ManualLateUpdate(Data& data);
+
+    // A set-IK phase, and its ease into the near freeze.
+    Routine CoSetIk();
+    Routine CoSetIkTimeScale();
+    // Lets go of the pose after a blow.
+    Routine CoResetIk(Data& data);
+
+    Routine CoAttack(Data& data, std::shared_ptr<AttackData> attackData);
+    Routine CoDamage(Data& data, std::shared_ptr<DamageData> damageData);
+    Routine CoShield(Data& data, std::shared_ptr<ShieldData> shieldData);
+
+private:
+    void StartEventSequence(Data& data);
+    // From the time scale of this moment back to the normal one, in real time.
+    Routine CoReturnToNormalTimeScale(Data& data, float delay, float duration);
+
+    // The level's normal global time scale.
+    float _timeScale = 1.0f;
+    Data* _data = nullptr;
 };

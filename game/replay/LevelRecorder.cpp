@@ -46,6 +46,10 @@ int LevelRecorder::GetTimeIndex(float value, int minIndex) const {
 }
 
 float LevelRecorder::normalizedTime() const {
+    // A recording without elapsed time has nothing to play, and its replay clock never moves:
+    // it stays at the start rather than dividing by nothing.
+    if (_times.empty() || !(_times.back() > 0.0f))
+        return 0.0f;
     return _time / _times.back();
 }
 

@@ -36,7 +36,8 @@ public:
     int endTimeIndex() const { return _endTimeIndex; }
     // One entry per recorded frame: the attack that landed in it, or none.
     const std::vector<std::shared_ptr<AttackData>>& attacks() const { return _attacks; }
-    // The replay clock over the recorded length: at least 1 once the replay has reached its end.
+    // The replay clock over the recorded length: at least 1 once the replay has reached its end;
+    // 0 for a recording without elapsed time.
     float normalizedTime() const;
 
     const std::vector<float>& times() const { return _times; }

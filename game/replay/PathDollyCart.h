@@ -2,11 +2,12 @@
 
 #include "Engine.h"
 #include "engine/camera/CameraPath.h"
+#include "engine/camera/PathFollower.h"
 
 // Places its object on a camera path at a position along it, with a fixed world offset, turned
 // to the path's horizontal heading. The position comes from the scene data (or an animation);
 // this component only keeps it in the path's range.
-class PathDollyCart : public Behaviour {
+class PathDollyCart : public engine::PathFollower {
 public:
     Ref<engine::CameraPath> m_Path;
     Vector3 _offset;

@@ -2,3 +2,4 @@
 
 void DebugManager::Initialize() {}
 void DebugManager::StartLevel(Data&) {}
+void DebugManager::UpdateEvent(Data&) {}

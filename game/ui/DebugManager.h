@@ -9,4 +9,6 @@ class DebugManager : public Behaviour {
 public:
     void Initialize();
     void StartLevel(Data& data);
+    // The debug keys, once per frame of play and of the replay (none yet).
+    void UpdateEvent(Data& data);
 };

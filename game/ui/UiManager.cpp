@@ -1,4 +1,75 @@
 #include "ui/UiManager.h"
 
-void UiManager::Initialize(Data&) {}
-void UiManager::StartLevel(Data&) {}
+#include "frame/Data.h"
+#include "frame/EaseUtil.h"
+
+void UiManager::Initialize(Data& data) {
+    if (_replay)
+        _replay->Initialize();
+    if (_clearLevel)
+        _clearLevel->Initialize();
+    if (_failLevel)
+        _failLevel->Initialize();
+    if (!data.game->inEditor && _headerRoot)
+        _headerRoot->SetActive(false);
+}
+
+void UiManager::StartLevel(Data& data) {
+    if (_level)
+        _level->StartLevel(data);
+    if (_replay)
+        _replay->StartLevel();
+    SetRetryShown(true);
+    if (_clearLevel)
+        _clearLevel->StartLevel();
+    if (_failLevel)
+        _failLevel->StartLevel();
+}
+
+void UiManager::StartReplay() {
+    if (_level)
+        _level->StartReplay();
+    if (_clearLevel)
+        _clearLevel->StartReplay();
+    if (_failLevel)
+        _failLevel->StartReplay();
+    if (_replay)
+        _replay->StartReplay();
+    SetRetryShown(false);
+}
+
+Routine UiManager::CoClearLevel() {
+    if (_clearLevel)
+        co_yield _clearLevel->CoClearLevel();
+}
+
+Routine UiManager::CoFailLevel() {
+    if (_failLevel)
+        co_yield _failLevel->CoFailLevel();
+}
+
+void UiManager::Damage() {
+    StartCoroutine(CoDamage());
+}
+
+Routine UiManager::CoDamage() {
+    if (!_damageImage)
+        co_return;
+    _damageImage->gameObject()->SetActive(true);
+    co_yield EaseUtil::CoLerp(kDamageRiseSeconds, [this](float r) { SetDamageAlpha(kDamageAlpha * r); });
+    co_yield EaseUtil::CoLerp(kDamageFadeSeconds,
+                              [this](float r) { SetDamageAlpha(kDamageAlpha - kDamageAlpha * r); });
+    if (_damageImage)
+        _damageImage->gameObject()->SetActive(false);
+}
+
+void UiManager::SetDamageAlpha(float alpha) {
+    if (_damageImage)
+        _damageImage->color = Color(1.0f, 0.0f, 0.0f, alpha);
+}
+
+// The retry button is a whole object on screen; hiding it also drops a press it was holding.
+void UiManager::SetRetryShown(bool shown) {
+    if (_retryButton)
+        _retryButton->gameObject()->SetActive(shown);
+}

@@ -69,3 +69,31 @@ TEST_F(LifecycleTest, AnExceptionFromOneBehaviourDoesNotStopTheFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another object when it goes, as a level's root takes its helpers with it.
+class TakesAlong : public Behaviour {
+public:
+    Ref<GameObject> other;
+    void OnDestroy() override {
+        if (other)
+            Object::Destroy(other.get());
+    }
+};
+
+TEST_F(LifecycleTest, AnObjectDestroyedFromAnotherOnDestroyIsGoneByTheEndOfTheSameFrame) {
+    GameObject* first = GameObject::Create("first");
+    GameObject* second = GameObject::Create("second");
+    GameObject* third = GameObject::Create("third");
+    first->AddComponent<TakesAlong>()->other = second;
+    second->AddComponent<TakesAlong>()->other = third;
+    Ref<GameObject> a = first, b = second, c = third;
+    Object::Destroy(first);
+    Frame();
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b) << "destroyed while the queue was flushed";
+    EXPECT_FALSE(c) << "and its own OnDestroy's victim too";
+}
+
+}  // namespace

@@ -84,7 +84,7 @@ TEST_F(RoutineTest, FixedStepsFollowScaledTime) {
     EXPECT_EQ(counter->steps, 6);
     Time::timeScale = 1.0f;
     loop.RunFrame(1.0f / 3.0f);  // capped at 8 steps per frame
-    EXPECT_LE(counter->steps, 6 + 8);
+    EXPECT_EQ(counter->steps, 6 + 8);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ExpectVector.h"
 #include "curves/LineUtil.h"
 
@@ -34,6 +36,23 @@ TEST(LineUtilResample, DegenerateInputsAppendNothing) {
 
 TEST(LineUtilResample, LastSampleOnTheEndIsNotRepeated) {
     ExpectNearPoints(LineUtil::Resample({{0, 0, 0}, {1, 0, 0}}, 0.5f), {{0, 0, 0}, {0.5f, 0, 0}, {1, 0, 0}});
+}
+
+// The end point is appended from a squared distance of 1e-10 on; the vector equality's tolerance sits
+// one float lower and must not decide it.
+TEST(LineUtilResample, EndPointAppendedFromSquaredDistanceOneTenBillionth) {
+    auto offsetWithSquare = [](float low, float high) {
+        for (float d = std::sqrt(low) * 0.999f; d < std::sqrt(high) * 1.001f; d = std::nextafter(d, 1.0f))
+            if (d * d >= low && d * d < high)
+                return d;
+        return 0.0f;
+    };
+    float justBelow = offsetWithSquare(9.99999944e-11f, 1e-10f);
+    float atRule = offsetWithSquare(1e-10f, 1.0001e-10f);
+    ASSERT_GT(justBelow, 0.0f);
+    ASSERT_GT(atRule, 0.0f);
+    EXPECT_EQ(LineUtil::Resample({{0, 0, 0}, {0, 0, justBelow}}, 1.0f).size(), 1u);
+    EXPECT_EQ(LineUtil::Resample({{0, 0, 0}, {0, 0, atRule}}, 1.0f).size(), 2u);
 }
 
 TEST(LineUtilResample, ZeroLengthSegmentGivesNoSamples) {

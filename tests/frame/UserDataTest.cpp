@@ -56,8 +56,13 @@ TEST_P(BrokenSaveTest, ABrokenSaveGivesAFreshRecordAndIsKeptBeside) {
     EXPECT_EQ(user->totalLevel, 0);
     EXPECT_EQ(ReadSave(),
               "{\"level\":0,\"totalLevel\":0,\"drawLineVibration\":false,\"test\":\"Default\"}\n");
-    std::ifstream kept(SavePath().string() + ".broken");
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), GetParam().text);
+    std::vector<std::filesystem::path> kept;
+    for (auto& entry : std::filesystem::directory_iterator(SavePath().parent_path()))
+        if (entry.path().filename().string().rfind("user_data.txt.broken-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u) << "the broken save is kept, also when it is empty";
+    std::ifstream in(kept[0]);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), GetParam().text);
     const std::string where = "[FileIoUtil.Load] " + SavePath().string() + ": ";
     auto error = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
         return line.rfind(where, 0) == 0 && line.find(GetParam().logged) != std::string::npos;
@@ -75,6 +80,36 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenSave{"{\"level\":4294967297}", "\"level\" is not a 32-bit integer: 4294967297"},
                       BrokenSave{"{\"test\":null}", "\"test\": "}),
     [](const auto& info) { return CaseName(info.param.text); });
+
+TEST_F(UserDataTest, ACounterJustBeyondTheSignedRangeIsABrokenSave) {
+    WriteSave(R"({"level":2147483648})");
+    EXPECT_EQ(UserData::Load()->level, 0);
+    WriteSave(R"({"level":-2147483649})");
+    EXPECT_EQ(UserData::Load()->level, 0);
+}
+
+TEST_F(UserDataTest, CountersAtTheirMaximumStopThere) {
+    WriteSave(R"({"level":2147483647,"totalLevel":2147483647})");
+    auto user = UserData::Load();
+    user->ClearLevel();
+    EXPECT_EQ(user->level, 2147483647);
+    EXPECT_EQ(user->totalLevel, 2147483647);
+}
+
+TEST_F(UserDataTest, TwoBrokenSavesInARowAreBothKept) {
+    WriteSave("{broken one");
+    UserData::Load();
+    WriteSave("{broken two");
+    UserData::Load();
+    std::vector<std::string> texts;
+    for (auto& entry : std::filesystem::directory_iterator(SavePath().parent_path()))
+        if (entry.path().filename().string().rfind("user_data.txt.broken-", 0) == 0) {
+            std::ifstream in(entry.path());
+            texts.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+    std::sort(texts.begin(), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::string>{"{broken one", "{broken two"}));
+}
 
 TEST_F(UserDataTest, ClearAdvancesBothCounters) {
     auto user = UserData::Load();

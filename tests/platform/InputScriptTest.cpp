@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/platform/Input.h"
 #include "engine/platform/InputScript.h"
 
@@ -66,8 +68,15 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"TrailingWord", "frame 1 key A B", "unexpected \"B\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InputScriptTest, MissingFileIsAnErrorNamingIt) {
+TEST(InputScriptTest, MissingFileOrFolderIsAnErrorNamingIt) {
     EXPECT_THROW(InputScript::Load("/nonexistent/input.txt"), InputScriptError);
+    std::filesystem::path folder = std::filesystem::temp_directory_path();
+    try {
+        InputScript::Load(folder);
+        FAIL() << "a folder was read as a script";
+    } catch (const InputScriptError& error) {
+        EXPECT_NE(std::string(error.what()).find(folder.string()), std::string::npos) << error.what();
+    }
 }
 
 TEST(InputScriptTest, FeedsInputFrameByFrame) {

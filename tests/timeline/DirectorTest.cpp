@@ -220,6 +220,20 @@ TEST_F(StageTest, TheTimelinePosesTheAnimatorAndReleasesItOnStop) {
     EXPECT_EQ(director->time(), 0.0);
 }
 
+TEST_F(StageTest, ADisabledAnimatorIsLeftWhereItIs) {
+    // A killed enemy's animator is switched off so its ragdoll falls: the timeline must not pin
+    // the bones to the clip any more, neither at once nor at a later evaluation.
+    director->SetTime(0.5);
+    director->Evaluate();
+    enemy.animator->SetEnabled(false);
+    enemy.Bone(B::LeftUpperArm)->SetLocalRotation(Quaternion::Euler(10, 20, 30));
+    Quaternion fallen = enemy.Bone(B::LeftUpperArm)->localRotation();
+    director->SetTime(1.0);
+    director->Evaluate();
+    Frame();
+    EXPECT_EQ(enemy.Bone(B::LeftUpperArm)->localRotation(), fallen);
+}
+
 struct ModeCase {
     DirectorUpdateMode mode;
     DirectorWrapMode wrap;

@@ -114,4 +114,44 @@ TEST_F(UiSceneTest, CanvasesSortByOrderThenByEnabling) {
     EXPECT_EQ(Canvas::SortedCanvases(scene), (std::vector<Canvas*>{bottom, second, first, top}));
 }
 
+// A turned element draws its quad turned about its pivot; a turned parent carries its children
+// about the parent's pivot. Layout (screenRect) stays as if nothing turned.
+TEST_F(UiSceneTest, TurnedElementsDrawTheirCornersTurnedAboutThePivots) {
+    Canvas* canvas = AddCanvas("Canvas");
+    GameObject* panel = AddElement(canvas, "Panel", {100, 100, 200, 200});
+    Image* bar = AddImage(panel->transform(), "Bar", {50, 0, 100, 20});
+    auto corners = [&] {
+        UiMesh mesh;
+        bar->Populate(mesh);
+        EXPECT_EQ(mesh.vertices.size(), 4u);
+        std::vector<Vector2> points;
+        for (const UiVertex& v : mesh.vertices)
+            points.push_back(v.position);
+        return points;
+    };
+    auto expectCorners = [&](std::vector<Vector2> expected, const char* what) {
+        SCOPED_TRACE(what);
+        std::vector<Vector2> actual = corners();
+        ASSERT_EQ(actual.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_NEAR(actual[i].x, expected[i].x, 1e-3f) << "corner " << i;
+            EXPECT_NEAR(actual[i].y, expected[i].y, 1e-3f) << "corner " << i;
+        }
+    };
+    expectCorners({{150, 100}, {250, 100}, {250, 120}, {150, 120}}, "unturned");
+
+    bar->transform()->SetLocalEulerAngles({0, 0, 90});
+    expectCorners({{150, 100}, {150, 200}, {130, 200}, {130, 100}}, "the bar turned about its own pivot");
+    ExpectRect(bar->rectTransform()->screenRect(), {150, 100, 100, 20});
+
+    panel->transform()->SetLocalEulerAngles({0, 0, 90});
+    expectCorners({{100, 150}, {0, 150}, {0, 130}, {100, 130}}, "then the panel about its pivot");
+
+    // A root canvas's own rotation means nothing on the screen.
+    bar->transform()->SetLocalRotation(Quaternion::identity());
+    panel->transform()->SetLocalRotation(Quaternion::identity());
+    canvas->transform()->SetLocalEulerAngles({0, 0, 45});
+    expectCorners({{150, 100}, {250, 100}, {250, 120}, {150, 120}}, "under a turned root canvas");
+}
+
 }  // namespace

@@ -4,12 +4,36 @@ set -euo pipefail
 checker=$1 content=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-cp -r "$content" "$work/content"
-echo '{"type": "LevelList", "fields": {"names": ["Level01", "Missing"]}}' > "$work/content/Levels/LevelList.asset.json"
-echo '{"name": "Level", "components": [{"type": "Level", "fields": {"normalTimeScale": "fast"}}]}' \
-  > "$work/content/Levels/Level01/Level.prefab.json"
-if "$checker" "$work/content" >"$work/out.txt" 2>&1; then echo "the checker passed broken content"; exit 1; fi
-grep -q 'Levels/Level01/Level.prefab.json: object "<root>": field "Level.normalTimeScale": expected a number' "$work/out.txt"
-grep -q 'Levels/Missing/Level: no such prefab' "$work/out.txt"
-grep -q '2 problem(s)' "$work/out.txt"
+
+# Runs the checker on a copy of the content that `break` has changed; it must fail and print each
+# of the expected lines.
+expect_problems() {
+  local name=$1 break=$2
+  shift 2
+  rm -rf "$work/content"
+  cp -r "$content" "$work/content"
+  (cd "$work/content" && eval "$break")
+  if "$checker" "$work/content" >"$work/out.txt" 2>&1; then echo "$name: the checker passed broken content"; exit 1; fi
+  for line in "$@"; do
+    grep -qF -- "$line" "$work/out.txt" || { echo "$name: missing \"$line\" in:"; cat "$work/out.txt"; exit 1; }
+  done
+}
+
+expect_problems "unreadable level" '
+  echo "{\"type\": \"LevelList\", \"fields\": {\"names\": [\"Level01\", \"Missing\"]}}" > Levels/LevelList.asset.json
+  echo "{\"name\": \"Level\", \"components\": [{\"type\": \"Level\", \"fields\": {\"_timeScale\": \"fast\"}}]}" \
+    > Levels/Level01/Level.prefab.json' \
+  'Levels/Level01/Level.prefab.json: object "<root>": field "Level._timeScale": expected a number' \
+  'Levels/Missing/Level: no such prefab' \
+  '2 problem(s)'
+
+expect_problems "no clear signal" \
+  'sed -i "s/Signal_ClearLevel/Signal_Unused/" Levels/Level01/Timeline.timeline.json' \
+  'Levels/Level01/Timeline.timeline.json: field "tracks": no marker carries the signal "Signal_ClearLevel"' \
+  '1 problem(s)'
+
+expect_problems "no ground collider" \
+  'sed -i "s/{\"type\": \"BoxCollider\", \"fields\": {[^}]*}}/{\"type\": \"LevelCamera\"}/" Levels/Level01/Level.prefab.json' \
+  'Levels/Level01/Level.prefab.json: field "layer": no solid collider on the ground layer 10' \
+  '1 problem(s)'
 echo "broken content reported"

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LevelRules.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "frame/GameTypes.h"
@@ -32,8 +33,11 @@ std::shared_ptr<engine::Prefab> LoadPrefab(const std::string& path, Report& repo
 void CheckLevel(const std::string& name, Report& report) {
     std::string path = "Levels/" + name + "/Level";
     auto prefab = LoadPrefab(path, report);
-    if (prefab && !prefab->root()->GetComponent<Level>())
+    if (!prefab)
+        return;
+    if (!prefab->root()->GetComponent<Level>())
         report.Add(path + ": the root object \"" + prefab->root()->GetName() + "\" has no Level component");
+    CheckLevelRules(path, *prefab->root(), report.problems);
 }
 
 }  // namespace

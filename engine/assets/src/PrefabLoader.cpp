@@ -12,12 +12,21 @@ const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",  
                                               "position",   "rotation", "euler", "scale",
                                               "components", "children", "prefab"};
 
+// Far deeper than any character or level; a deeper tree is a broken file, and reading it (or any
+// walk up its parents) would run out of stack.
+constexpr int kMaxDepth = 256;
+
 class PrefabReader {
 public:
     PrefabReader(Prefab& prefab, const std::string& file) : prefab_(prefab) {
         context_.file = file;
-        context_.loadAsset = [](const std::string& path) {
-            return std::static_pointer_cast<Object>(Resources::Load(path));
+        // A refused path names the file, object and field like any other content error.
+        context_.loadAsset = [this](const std::string& path) {
+            try {
+                return std::static_pointer_cast<Object>(Resources::Load(path));
+            } catch (const ResourceError& error) {
+                context_.Fail(error.what());
+            }
         };
         context_.resolveRef = [this](const std::string& path, const std::string& type) {
             return Resolve(path, type);
@@ -25,7 +34,7 @@ public:
     }
 
     void Read(const Json& json) {
-        GameObject* root = ReadObject(json, nullptr, "");
+        GameObject* root = ReadObject(json, nullptr, "", 0);
         prefab_.SetRoot(root);
         for (auto& fixup : context_.deferred)
             fixup();
@@ -34,7 +43,12 @@ public:
     }
 
 private:
-    GameObject* ReadObject(const Json& json, Transform* parent, const std::string& parentPath) {
+    GameObject* ReadObject(const Json& json, Transform* parent, const std::string& parentPath, int depth) {
+        if (depth > kMaxDepth) {
+            context_.objectPath = parentPath.substr(0, 200) + "/...";
+            context_.field = "children";
+            context_.Fail("objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        }
         if (!json.is_object()) {
             context_.objectPath = parentPath;
             context_.field = "children";
@@ -63,7 +77,7 @@ private:
                 context_.Fail("expected an array");
             }
             for (const Json& child : children)
-                ReadObject(child, object->transform(), path);
+                ReadObject(child, object->transform(), path, depth + 1);
         }
         return object;
     }

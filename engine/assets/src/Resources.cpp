@@ -1,8 +1,12 @@
 #include "engine/assets/Resources.h"
 
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
+#include <fmt/format.h>
+
+#include "engine/core/Serialization.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -13,6 +17,41 @@ struct ResourceState {
     std::vector<std::pair<std::string, Resources::Loader>> loaders;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
+    std::vector<std::string> loading;  // paths being loaded, outermost first
+};
+
+// Control characters would cut a message short or garble a log line.
+std::string Printable(const std::string& path) {
+    std::string text;
+    for (unsigned char c : path) {
+        if (c < 0x20 || c == 0x7f)
+            text += fmt::format("\\x{:02x}", c);
+        else
+            text += static_cast<char>(c);
+    }
+    return text;
+}
+
+// Pops the path off the loading stack however the load ends.
+class LoadingMark {
+public:
+    LoadingMark(ResourceState& state, const std::string& path) : state_(state) {
+        auto it = std::find(state.loading.begin(), state.loading.end(), path);
+        if (it != state.loading.end()) {
+            std::string chain;
+            for (; it != state.loading.end(); ++it)
+                chain += "\"" + Printable(*it) + "\" -> ";
+            throw ContentError("resource \"" + Printable(path) + "\" contains itself: " + chain + "\"" +
+                               Printable(path) + "\"");
+        }
+        state.loading.push_back(path);
+    }
+    ~LoadingMark() { state_.loading.pop_back(); }
+    LoadingMark(const LoadingMark&) = delete;
+    LoadingMark& operator=(const LoadingMark&) = delete;
+
+private:
+    ResourceState& state_;
 };
 
 ResourceState& State() {
@@ -55,7 +94,7 @@ void Resources::CheckInsideContent(const std::string& path) {
         if (part == "..")
             escapes = true;
     if (escapes)
-        throw ResourceError("resource path \"" + path + "\" leaves the content root");
+        throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
 }
 
 std::filesystem::path Resources::Locate(const std::string& path) {
@@ -70,7 +109,7 @@ std::filesystem::path Resources::Locate(const std::string& path) {
         std::filesystem::path real = std::filesystem::canonical(file, ec);
         auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
         if (rootEnd != root.end())
-            throw ResourceError("resource path \"" + path + "\" leaves the content root");
+            throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
         return file;
     }
     return {};
@@ -83,6 +122,8 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     std::filesystem::path file = Locate(path);
     if (file.empty())
         return nullptr;
+    // Assets are cached only once loaded, so a prefab that nests itself would recurse for ever.
+    LoadingMark mark(state, path);
     for (auto& [extension, loader] : state.loaders) {
         std::string name = file.filename().string();
         if (name.size() < extension.size() ||

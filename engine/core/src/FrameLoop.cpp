@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ void FrameLoop::RunFixedSteps() {
 void FrameLoop::RunFrame(float realSeconds) {
     Time::Advance(realSeconds);
     Log::DeliverQueued();
+    MainThread::RunPosted();
     RunPhase(Phase::Input);
     RunFixedSteps();
     scene_.RunUpdate();

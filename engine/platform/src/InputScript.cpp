@@ -89,6 +89,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& sourc
 }
 
 InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec))
+        throw InputScriptError(file.string() + ": is a folder, not an input script");
     std::ifstream in(file);
     if (!in)
         throw InputScriptError(file.string() + ": cannot read the input script");

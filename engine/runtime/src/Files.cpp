@@ -1,21 +1,85 @@
 #include "engine/runtime/Files.h"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace engine::files {
 namespace {
 
 std::runtime_error Failure(const std::string& what, const std::filesystem::path& path) {
     return std::runtime_error(what + " " + path.string() + ": " + std::strerror(errno));
+}
+
+// A rename is only durable once the folder holding it is flushed too.
+void SyncFolder(const std::filesystem::path& file) {
+    std::filesystem::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+constexpr std::string_view kTemporaryMark = ".tmp.";
+constexpr std::string_view kBrokenMark = ".broken-";
+
+// The pid of a temporary named "<file>.tmp.<pid>.<n>", or 0 when the name is not one of ours.
+long TemporaryOwner(const std::string& name) {
+    size_t mark = name.rfind(kTemporaryMark);
+    if (mark == std::string::npos || mark == 0)
+        return 0;
+    std::string rest = name.substr(mark + kTemporaryMark.size());
+    size_t dot = rest.find('.');
+    if (dot == 0 || dot == std::string::npos || dot + 1 == rest.size())
+        return 0;
+    auto digits = [](std::string_view text) {
+        return !text.empty() &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!digits(std::string_view(rest).substr(0, dot)) || !digits(std::string_view(rest).substr(dot + 1)))
+        return 0;
+    return std::stol(rest.substr(0, dot));
+}
+
+bool ProcessRuns(long pid) {
+    return pid == ::getpid() || std::filesystem::exists("/proc/" + std::to_string(pid));
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    ::gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// Older broken copies go first once more than `keep` of them are beside the file.
+void TrimBrokenCopies(const std::filesystem::path& path, int keep) {
+    std::error_code ec;
+    std::string prefix = path.filename().string() + std::string(kBrokenMark);
+    std::vector<std::filesystem::path> copies;
+    for (auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0)
+            copies.push_back(entry.path());
+    std::sort(copies.begin(), copies.end());  // the stamp sorts by time, the counter after it
+    for (size_t i = 0; i + static_cast<size_t>(keep) < copies.size(); ++i)
+        std::filesystem::remove_all(copies[i], ec);
 }
 
 }  // namespace
@@ -53,6 +117,45 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
         ::unlink(temporary.c_str());
         throw error;
     }
+    SyncFolder(path);
+}
+
+std::optional<std::filesystem::path> KeepBroken(const std::filesystem::path& path, int keep) {
+    std::error_code ec;
+    // Within one second a counter orders the copies; it always grows, so the names sort by age.
+    std::string base = path.string() + std::string(kBrokenMark) + UtcStamp() + "-";
+    int next = 0;
+    for (auto& entry : std::filesystem::directory_iterator(path.parent_path(), ec)) {
+        std::string name = entry.path().string();
+        if (name.rfind(base, 0) == 0)
+            next = std::max(next, std::atoi(name.c_str() + base.size()) + 1);
+    }
+    std::filesystem::path target;
+    do
+        target = base + fmt::format("{:03}", next++);
+    while (std::filesystem::exists(std::filesystem::symlink_status(target, ec)));
+    if (::rename(path.c_str(), target.c_str()) != 0)
+        return std::nullopt;
+    SyncFolder(target);
+    TrimBrokenCopies(path, std::max(keep, 1));
+    return target;
+}
+
+int RemoveStaleTemporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    int removed = 0;
+    auto options = std::filesystem::directory_options::skip_permission_denied;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, options, ec);
+         it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (ec)
+            break;
+        if (!it->is_regular_file(ec))
+            continue;
+        long owner = TemporaryOwner(it->path().filename().string());
+        if (owner > 0 && !ProcessRuns(owner) && std::filesystem::remove(it->path(), ec))
+            ++removed;
+    }
+    return removed;
 }
 
 std::optional<std::string> ReadText(const std::filesystem::path& path) {

@@ -1,5 +1,7 @@
 #include "engine/runtime/PlayerPrefs.h"
 
+#include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -21,6 +23,12 @@ std::optional<std::map<std::string, std::string>>& Cache() {
     return values;
 }
 
+// A broken store that could not be moved aside must not be written over.
+bool& SaveBlocked() {
+    static bool blocked = false;
+    return blocked;
+}
+
 std::map<std::string, std::string> ReadStore() {
     std::map<std::string, std::string> values;
     std::filesystem::path path = StorePath();
@@ -29,16 +37,38 @@ std::map<std::string, std::string> ReadStore() {
         if (!text)
             return values;
         auto json = nlohmann::json::parse(*text);
-        for (auto& [key, value] : json.items())
-            values[key] = value.get<std::string>();
+        // Only an object of strings and numbers is a store; an array or a bare value would
+        // otherwise read as made-up keys.
+        if (!json.is_object())
+            throw std::runtime_error(std::string("expected an object, found ") + json.type_name());
+        for (auto& [key, value] : json.items()) {
+            if (value.is_string())
+                values[key] = value.get<std::string>();
+            else if (value.is_number())
+                values[key] = value.dump();
+            else
+                throw std::runtime_error("the value of \"" + key + "\" is " + value.type_name());
+        }
     } catch (const std::exception& error) {
         Log::Error("[PlayerPrefs] unreadable store " + path.string() + ": " + error.what());
-        std::error_code ec;
-        std::filesystem::copy_file(path, path.string() + ".broken",
-                                   std::filesystem::copy_options::overwrite_existing, ec);
         values.clear();
+        if (auto kept = files::KeepBroken(path))
+            Log::Error("[PlayerPrefs] the broken store is kept as " + kept->string());
+        else
+            SaveBlocked() = true;
     }
     return values;
+}
+
+// A stored number counts only if the whole text is one: "12abc" is not 12.
+template <typename T>
+std::optional<T> ParseWhole(const std::string& text) {
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
 }
 
 std::map<std::string, std::string>& Values() {
@@ -62,11 +92,7 @@ int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     auto it = Values().find(key);
     if (it == Values().end())
         return defaultValue;
-    try {
-        return std::stoi(it->second);
-    } catch (const std::exception&) {
-        return defaultValue;
-    }
+    return ParseWhole<int>(it->second).value_or(defaultValue);
 }
 
 void PlayerPrefs::SetInt(const std::string& key, int value) {
@@ -77,11 +103,8 @@ float PlayerPrefs::GetFloat(const std::string& key, float defaultValue) {
     auto it = Values().find(key);
     if (it == Values().end())
         return defaultValue;
-    try {
-        return std::stof(it->second);
-    } catch (const std::exception&) {
-        return defaultValue;
-    }
+    std::optional<float> value = ParseWhole<float>(it->second);
+    return value && std::isfinite(*value) ? *value : defaultValue;
 }
 
 void PlayerPrefs::SetFloat(const std::string& key, float value) {
@@ -99,6 +122,11 @@ void PlayerPrefs::DeleteAll() {
 }
 
 void PlayerPrefs::Save() {
+    Values();
+    if (SaveBlocked()) {
+        Log::Error("[PlayerPrefs] not saved: the broken store could not be kept aside");
+        return;
+    }
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : Values())
         json[key] = value;
@@ -108,6 +136,7 @@ void PlayerPrefs::Save() {
 
 void PlayerPrefs::Reload() {
     Cache().reset();
+    SaveBlocked() = false;
 }
 
 }  // namespace engine

@@ -68,7 +68,9 @@ HumanPose AnimationTrack::SamplePose(double time, const HumanPose& rest) const {
 void AnimationTrack::Evaluate(double time, double, TrackBindings& bindings) const {
     GameObject* object = bindings.Bound(name());
     Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
-    if (!animator)
+    // A switched-off animator is left alone: its bones may belong to something else now (a ragdoll
+    // that physics moves), and posing them would pin them to the timeline.
+    if (!animator || !animator->enabled())
         return;
     animator->SetDrivenPose(SamplePose(time, animator->avatar().RestPose()));
     bindings.Drove(animator);

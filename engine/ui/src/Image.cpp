@@ -31,7 +31,7 @@ void Image::Populate(UiMesh& mesh) {
         float w = static_cast<float>(sprite->width()), h = static_cast<float>(sprite->height());
         uv = {pixels.x / w, pixels.y / h, pixels.width / w, pixels.height / h};
     }
-    mesh.AddQuad(rect->screenRect(), uv, Color32(color), sprite.get());
+    mesh.AddQuad(rect->screenCorners(), uv, Color32(color), sprite.get());
 }
 
 }  // namespace engine

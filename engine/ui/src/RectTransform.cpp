@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
@@ -20,6 +22,20 @@ Vector2 ScaleOf(const Transform* transform) {
 // A parent scaled to nothing has no inside; its children collapse onto its pivot.
 Vector2 Unscaled(Vector2 pixels, Vector2 scale) {
     return {scale.x != 0.0f ? pixels.x / scale.x : 0.0f, scale.y != 0.0f ? pixels.y / scale.y : 0.0f};
+}
+
+// The turn of a transform about the screen's normal, in radians: where its rotation takes the x axis.
+float ScreenTurn(const Transform* transform) {
+    Vector3 x = transform->localRotation() * Vector3::right();
+    return std::atan2(x.y, x.x);
+}
+
+void TurnAbout(std::array<Vector2, 4>& corners, Vector2 pivot, float radians) {
+    float c = std::cos(radians), s = std::sin(radians);
+    for (Vector2& corner : corners) {
+        Vector2 d = corner - pivot;
+        corner = pivot + Vector2{d.x * c - d.y * s, d.x * s + d.y * c};
+    }
 }
 
 }  // namespace
@@ -77,6 +93,24 @@ void RectTransform::Stretch() {
     anchorMax = {1, 1};
     sizeDelta = {0, 0};
     anchoredPosition = {0, 0};
+}
+
+std::array<Vector2, 4> RectTransform::screenCorners() const {
+    Rect rect = screenRect();
+    std::array<Vector2, 4> corners{Vector2{rect.x, rect.y}, Vector2{rect.xMax(), rect.y}, rect.max(),
+                                   Vector2{rect.x, rect.yMax()}};
+    // Innermost first: each turn carries everything inside the element along about its pivot.
+    for (const RectTransform* element = this; element;) {
+        if (auto* canvas = element->GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
+            break;
+        if (float turn = ScreenTurn(element->transform()); turn != 0.0f) {
+            Vector3 pivot = element->position();
+            TurnAbout(corners, {pivot.x, pivot.y}, turn);
+        }
+        Transform* parent = element->transform()->parent();
+        element = parent ? parent->GetComponent<RectTransform>() : nullptr;
+    }
+    return corners;
 }
 
 }  // namespace engine

@@ -30,7 +30,8 @@ void LineUtil::Resample(const Points& inputs, float distance, Points& result) {
         }
         walked += length;
     }
-    if (result.back() != inputs.back())
+    // The rule is a squared distance of 1e-10, not the vector equality's own tolerance.
+    if ((inputs.back() - result.back()).sqrMagnitude() >= 1e-10f)
         result.push_back(inputs.back());
 }
 

@@ -12,6 +12,7 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Players/Fighter.prefab.json", JsonText(FighterPrefabJson())},
         {"Enemies/Grunt.prefab.json", JsonText(GruntPrefabJson())},
         {"Levels/Level01/Level.prefab.json", JsonText(Level01PrefabJson())},
+        {"Levels/Level01/Timeline.timeline.json", JsonText(Level01TimelineJson())},
     };
 }
 

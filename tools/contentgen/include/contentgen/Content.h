@@ -20,6 +20,7 @@ Json IdleClipJson();
 Json FighterPrefabJson();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
+Json Level01TimelineJson();
 
 // Every file the generator owns, in a fixed order.
 std::vector<GeneratedFile> GenerateContent();

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "engine/camera/CameraPath.h"
-#include "engine/core/Behaviour.h"
+#include "engine/camera/PathFollower.h"
 
 namespace engine {
 
 // Moves its object along a path at a constant speed, facing along the path. Switching the
 // component off stops it where it is.
-class DollyCart : public Behaviour {
+class DollyCart : public PathFollower {
 public:
     enum class UpdateMethod { Update = 0, FixedUpdate = 1, LateUpdate = 2 };
 

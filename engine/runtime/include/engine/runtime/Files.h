@@ -12,6 +12,16 @@ namespace engine::files {
 // Throws std::runtime_error naming the file on failure.
 void WriteAtomically(const std::filesystem::path& path, std::string_view text);
 
+// Moves an unreadable file aside as "<name>.broken-<UTC time>" (with a counter when that name is
+// taken), so a fresh record can be written without losing it; only the newest `keep` such copies
+// stay. Moving needs no space, so this works on a full disk. Returns the new path, or nothing when
+// the file could not be moved (the caller must then leave it alone).
+std::optional<std::filesystem::path> KeepBroken(const std::filesystem::path& path, int keep = 5);
+
+// Removes temporaries that WriteAtomically left under `folder` when a process died mid-write.
+// Temporaries of processes that still run are left alone. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 // The whole file, or nothing when it does not exist. Throws when it exists but cannot be read.
 std::optional<std::string> ReadText(const std::filesystem::path& path);
 

@@ -5,8 +5,9 @@
 namespace engine {
 
 // The persistent key-value preferences store. Values live in memory until Save() writes them,
-// atomically, to "PlayerPrefs.json" in the persistent data folder. A broken store file is kept
-// beside it as "PlayerPrefs.json.broken" and the store starts empty.
+// atomically, to "PlayerPrefs.json" in the persistent data folder. A broken store file (anything but an
+// object of strings and numbers) is moved aside as "PlayerPrefs.json.broken-<time>" and the store
+// starts empty. Numbers are read only when the whole text is one finite number.
 class PlayerPrefs {
 public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -35,6 +36,10 @@ struct UiMesh {
     void Clear();
     // Adds a rectangle with texture coordinates uvRect (x, y, width, height).
     void AddQuad(const Rect& rect, const Rect& uvRect, Color32 color, const Texture2D* texture);
+    // The same with the corners given (bottom-left, bottom-right, top-right, top-left), for a turned
+    // element.
+    void AddQuad(const std::array<Vector2, 4>& corners, const Rect& uvRect, Color32 color,
+                 const Texture2D* texture);
 };
 
 // Something a canvas draws and the pointer can hit: a rectangle with a colour.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
@@ -38,6 +40,10 @@ public:
     void SetPosition(Vector3 screenPoint);
     // Stretches the element over its whole parent.
     void Stretch();
+    // The element's corners on screen (bottom-left, bottom-right, top-right, top-left of its own
+    // rectangle), turned on the screen's plane by its transform's rotation about its pivot, and by
+    // each parent's about the parent's pivot. Layout itself ignores rotation, as screenRect does.
+    std::array<Vector2, 4> screenCorners() const;
 
     // The rectangle children lay out in, and the scale that maps their pixels to the screen.
     struct Frame {

@@ -1,0 +1,234 @@
+#include "enemy/Enemy.h"
+
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "enemy/EnemyAttackTrail.h"
+#include "enemy/EnemyWeakPointUi.h"
+#include "enemy/KilledLook.h"
+#include "engine/camera/CinemachineImpulseSource.h"
+#include "engine/camera/PathFollower.h"
+#include "engine/physics/Rigidbody.h"
+#include "frame/Data.h"
+#include "frame/EaseUtil.h"
+#include "frame/ResourcesUtil.h"
+#include "services/sound/SoundManager.h"
+
+namespace {
+
+const char* const kCanvasPath = "Enemies/EnemyCanvas";
+const char* const kBloodPath = "Effects/Bloods_Red";
+const Vector3 kImpulseVelocity{2.0f, 3.0f, 0.0f};
+
+std::mt19937& SpinRandom() {
+    static std::mt19937 random{std::random_device{}()};
+    return random;
+}
+
+// Each axis an integer from -20 to 19, drawn x, y, z in that order.
+Vector3 RandomSpin() {
+    std::uniform_int_distribution<int> axis(-20, 19);
+    float x = static_cast<float>(axis(SpinRandom()));
+    float y = static_cast<float>(axis(SpinRandom()));
+    float z = static_cast<float>(axis(SpinRandom()));
+    return {x, y, z};
+}
+
+bool KeepsOwnTag(const GameObject& object) {
+    return object.CompareTag("EnemyAttack") || object.CompareTag("EnemyShield");
+}
+
+void SetLayerOfHierarchy(GameObject* object, int layer) {
+    object->SetLayer(layer);
+    Transform* transform = object->transform();
+    for (int i = 0; i < transform->childCount(); ++i)
+        SetLayerOfHierarchy(transform->GetChild(i)->gameObject(), layer);
+}
+
+std::vector<Ref<engine::Rigidbody>> BodiesUnder(const GameObject* object) {
+    std::vector<Ref<engine::Rigidbody>> bodies;
+    for (engine::Rigidbody* body : object->GetComponentsInChildren<engine::Rigidbody>())
+        bodies.emplace_back(body);
+    return bodies;
+}
+
+}  // namespace
+
+Transform* Enemy::WeakPointBone(engine::Animator* animation, EnemyWeakPointType type) {
+    using B = engine::HumanBodyBones;
+    if (!animation)
+        return nullptr;
+    switch (type) {
+        case EnemyWeakPointType::Head:
+            return animation->GetBoneTransform(B::Head);
+        case EnemyWeakPointType::Body:
+            return animation->GetBoneTransform(B::Hips);
+        case EnemyWeakPointType::LeftHand:
+            return animation->GetBoneTransform(B::LeftHand);
+        case EnemyWeakPointType::RightHand:
+            return animation->GetBoneTransform(B::RightHand);
+        case EnemyWeakPointType::LeftLeg:
+            return animation->GetBoneTransform(B::LeftFoot);
+        case EnemyWeakPointType::RightLeg:
+            return animation->GetBoneTransform(B::RightFoot);
+        default:
+            return nullptr;
+    }
+}
+
+void Enemy::SeedRandom(std::uint32_t seed) {
+    SpinRandom().seed(seed);
+}
+
+void Enemy::StartLevel(Data& data) {
+    if (!_animation)
+        throw std::runtime_error("[Enemy.StartLevel] " + GetName() + " has no humanoid animation");
+    GameObject* canvas = ResourcesUtil::Instantiate(kCanvasPath, transform());
+    _weakPointUi = canvas->GetComponentInChildren<EnemyWeakPointUi>();
+    if (!_weakPointUi)
+        throw std::runtime_error(std::string("[Enemy.StartLevel] \"") + kCanvasPath +
+                                 "\" holds no active marker");
+    Transform* hips = _animation->GetBoneTransform(engine::HumanBodyBones::Hips);
+    if (!hips)
+        throw std::runtime_error("[Enemy.StartLevel] " + GetName() + " has no hips bone");
+
+    for (engine::Rigidbody* body : _animation->GetComponentsInChildren<engine::Rigidbody>()) {
+        if (!KeepsOwnTag(*body->gameObject()))
+            body->gameObject()->SetTag("Enemy");
+        body->drag = 0.0f;
+        body->isKinematic = true;
+        body->mass = body->transform() == hips ? 5.0f : 0.0f;
+        body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousSpeculative;
+    }
+    _animation->cullingMode = engine::AnimatorCullingMode::AlwaysAnimate;
+
+    if (data.user->testReplay)
+        StartRecorders();
+
+    _originalRenderers.clear();
+    _originalMaterials.clear();
+    for (engine::Renderer* renderer : GetComponentsInChildren<engine::Renderer>()) {
+        _originalRenderers.emplace_back(renderer);
+        _originalMaterials.push_back(renderer->material());
+    }
+    _weakPointUi->StartLevel(this, _weakPointType);
+}
+
+void Enemy::SetIk(Data&) {
+    if (_weakPointUi)
+        _weakPointUi->SetActive(true);
+}
+
+void Enemy::Attack(Data&) {
+    if (Pelto::SoundManager::Instance)
+        Pelto::SoundManager::Instance->PlaySe("se_kick", 0.0f, false, true, 1.0f, 0.0f);
+    if (_weakPointUi)
+        _weakPointUi->gameObject()->SetActive(false);
+}
+
+Routine Enemy::CoDamage(Data& data, AttackData attackData) {
+    if (_killed)
+        co_return;
+    Log::Info("[Enemy.SetKilled]");
+    _killed = true;
+    Ref<Enemy> self(this);
+    GameObject* skeleton = _animation->gameObject();
+    SetLayerOfHierarchy(skeleton, data.level->constants.layerKilledEnemy);
+    DisableAnimators();
+    engine::PathFollower::DisableAll(gameObject());
+    for (engine::Rigidbody* body : skeleton->GetComponentsInChildren<engine::Rigidbody>()) {
+        body->isKinematic = false;
+        body->SetVelocity(Vector3::zero());
+        body->SetAngularVelocity(Vector3::zero());
+    }
+    if (auto* trail = GetComponentInChildren<EnemyAttackTrail>(); trail && trail->isActiveAndEnabled())
+        trail->gameObject()->SetActive(false);
+    ApplyKilledLook();
+    SpawnBlood(attackData.hitPosition);
+    if (_weakPointUi)
+        _weakPointUi->SetActive(false);
+    EmitImpulse(data);
+    RestartSkeleton();
+    co_yield nullptr;
+
+    co_yield nullptr;
+    if (!self)
+        co_return;
+
+    RestartSkeleton();
+    Vector3 direction = attackData.hitDirection.normalized();
+    Log::Format("({:.2f}, {:.2f}, {:.2f})", direction.x, direction.y, direction.z);
+    std::vector<Ref<engine::Rigidbody>> bodies = BodiesUnder(_animation->gameObject());
+    Transform* weakPoint = WeakPointBone(_animation.get(), _weakPointType);
+    // Without a weak point no hit is critical.
+    bool critical =
+        weakPoint && Vector3::Distance(attackData.hitPosition, weakPoint->position()) < kCriticalDistance;
+    float force = critical ? kCriticalForce : kForce;
+    Vector3 spin = RandomSpin();
+    co_yield EaseUtil::CoLerp(
+        kFlingDuration,
+        [bodies, spin, velocity = direction * force](float) {
+            for (const auto& body : bodies)
+                if (body)
+                    body->SetAngularVelocity(spin);
+            for (const auto& body : bodies)
+                if (body)
+                    body->SetVelocity(velocity);
+        },
+        false);
+}
+
+void Enemy::Replay(Data&) {
+    DisableAnimators();
+    PlayRecorders();
+    for (size_t i = 0; i < _originalRenderers.size() && i < _originalMaterials.size(); ++i)
+        if (engine::Renderer* renderer = _originalRenderers[i].get())
+            renderer->SetMaterial(_originalMaterials[i]);
+}
+
+void Enemy::ReplayDamage(Data& data, const AttackData& attackData) {
+    ApplyKilledLook();
+    SpawnBlood(attackData.hitPosition);
+    EmitImpulse(data);
+}
+
+void Enemy::ManualLateUpdate(Data& data) {
+    if (_weakPointUi)
+        _weakPointUi->ManualLateUpdate();
+    if (data.user->testReplay)
+        LateUpdateRecorders();
+}
+
+void Enemy::ApplyKilledLook() {
+    KilledLook::Apply(*gameObject());
+}
+
+void Enemy::SpawnBlood(Vector3 hitPosition) {
+    Transform* hips = _animation ? _animation->GetBoneTransform(engine::HumanBodyBones::Hips) : nullptr;
+    GameObject* blood = ResourcesUtil::Instantiate(kBloodPath, hips ? hips : transform());
+    blood->transform()->SetPosition(hitPosition);
+}
+
+void Enemy::EmitImpulse(Data& data) {
+    if (engine::CinemachineImpulseSource* source = data.level->impulseSource.get())
+        source->GenerateImpulse(kImpulseVelocity);
+}
+
+void Enemy::DisableAnimators() {
+    for (engine::Animator* animator : GetComponentsInChildren<engine::Animator>())
+        animator->SetEnabled(false);
+}
+
+void Enemy::RestartSkeleton() {
+    if (!_animation)
+        return;
+    GameObject* skeleton = _animation->gameObject();
+    skeleton->SetActive(false);
+    skeleton->SetActive(true);
+}
+
+// The replay recorders come with the replay folder; until then an enemy records nothing.
+void Enemy::StartRecorders() {}
+void Enemy::PlayRecorders() {}
+void Enemy::LateUpdateRecorders() {}

@@ -1,0 +1,158 @@
+#include "player/PlayerIkTransform.h"
+
+#include <memory>
+
+#include "engine/animation/Animator.h"
+#include "engine/ik/FullBodyBipedIk.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/TrailRenderer.h"
+#include "frame/Data.h"
+#include "frame/EaseUtil.h"
+#include "frame/ManualCoroutine.h"
+#include "frame/ResourcesUtil.h"
+#include "level/Level.h"
+
+using engine::FullBodyEffector;
+
+namespace {
+
+// A held arm pulls the body after it only half as hard as a leg, so the trunk does not fold over
+// to follow a punch.
+constexpr float kArmPull = 0.5f;
+
+void ZeroWeights(FullBodyEffector& effector) {
+    effector.positionWeight = 0.0f;
+    effector.rotationWeight = 0.0f;
+}
+
+void SetHandWeight(FullBodyEffector& hand, engine::FullBodyChain& arm, float weight) {
+    hand.positionWeight = weight;
+    hand.maintainRelativePositionWeight = weight;
+    arm.pull = kArmPull;
+}
+
+}  // namespace
+
+void PlayerIkTransform::DescribeType(TypeBuilder<PlayerIkTransform>& t) {
+    t.Field("_ikType", &PlayerIkTransform::_ikType).Field("_boneType", &PlayerIkTransform::_boneType);
+}
+
+void PlayerIkTransform::StartLevel(engine::Animator* humanoid, engine::FullBodyBipedIk* ik) {
+    _boneTransform = humanoid ? humanoid->GetBoneTransform(_boneType) : nullptr;
+    _rigidbody = GetComponent<engine::Rigidbody>();
+    if (_rigidbody)
+        _rigidbody->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
+    _collider = GetComponent<engine::SphereCollider>();
+    if (_collider)
+        _collider->SetEnabled(false);
+    _ik = ik;
+    _followBone = true;
+    if (!ik)
+        return;
+    switch (_ikType) {
+        case PlayerIkType::Body:
+            ZeroWeights(ik->bodyEffector());
+            break;
+        case PlayerIkType::LeftHand:
+            ZeroWeights(ik->leftHandEffector());
+            break;
+        case PlayerIkType::RightHand:
+            ZeroWeights(ik->rightHandEffector());
+            break;
+        case PlayerIkType::LeftLeg:
+            ZeroWeights(ik->leftFootEffector());
+            ZeroWeights(ik->leftThighEffector());
+            break;
+        case PlayerIkType::RightLeg:
+            ZeroWeights(ik->rightFootEffector());
+            ZeroWeights(ik->rightThighEffector());
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerIkTransform::SetPosition(Vector3 position) {
+    transform()->SetPosition(position);
+}
+
+void PlayerIkTransform::SetIkWeight(float weight) {
+    engine::FullBodyBipedIk* ik = _ik.get();
+    if (!ik)
+        return;
+    switch (_ikType) {
+        case PlayerIkType::LeftHand:
+            SetHandWeight(ik->leftHandEffector(), ik->leftArmChain(), weight);
+            break;
+        case PlayerIkType::RightHand:
+            SetHandWeight(ik->rightHandEffector(), ik->rightArmChain(), weight);
+            break;
+        case PlayerIkType::LeftLeg:
+            ik->leftFootEffector().positionWeight = weight;
+            break;
+        case PlayerIkType::RightLeg:
+            ik->rightFootEffector().positionWeight = weight;
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerIkTransform::ManualLateUpdate() {
+    if (!_followBone || !_boneTransform)
+        return;
+    switch (_ikType) {
+        case PlayerIkType::LeftHand:
+        case PlayerIkType::RightHand:
+        case PlayerIkType::LeftLeg:
+        case PlayerIkType::RightLeg:
+            transform()->SetPosition(_boneTransform->position());
+            break;
+        default:
+            break;
+    }
+}
+
+void PlayerIkTransform::Attack(PlayerIkType ikType, Vector3 force) {
+    if (ikType != _ikType)
+        return;
+    if (_collider)
+        _collider->SetEnabled(true);
+    if (_rigidbody)
+        _rigidbody->AddForce(force, engine::ForceMode::Impulse);
+}
+
+void PlayerIkTransform::OnEndAttack(PlayerIkType ikType) {
+    if (ikType == _ikType && _collider)
+        _collider->SetEnabled(false);
+}
+
+void PlayerIkTransform::SetTrail(Data& data, bool active) {
+    if (!data.user->testIkTrail)
+        return;
+    if (active && !_trailRenderer) {
+        GameObject* trail = ResourcesUtil::Instantiate("Players/PlayerIkTransformTrail", transform());
+        _trailRenderer = trail->GetComponent<engine::TrailRenderer>();
+        trail->SetActive(true);
+    } else if (!active && _trailRenderer) {
+        Level* root = data.level->root.get();
+        _trailRenderer->transform()->SetParent(root ? root->transform() : nullptr, true);
+        data.level->coroutines.push_back(
+            std::make_shared<ManualCoroutine>(CoUnsetTrail(_trailRenderer), true));
+    }
+}
+
+// The faded trail stays in the level: a later press of the handle finds it and makes no other.
+Routine PlayerIkTransform::CoUnsetTrail(Ref<engine::TrailRenderer> trail) {
+    if (!trail)
+        co_return;
+    Color s0 = trail->startColor, e0 = trail->endColor;
+    Color s1{s0.r, s0.g, s0.b, 0.0f}, e1{e0.r, e0.g, e0.b, 0.0f};
+    co_yield EaseUtil::CoInCubic(1.0f, [trail, s0, s1, e0, e1](float v) {
+        if (!trail)
+            return;
+        trail->startColor = Color::Lerp(s0, s1, v);
+        trail->endColor = Color::Lerp(e0, e1, v);
+    });
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Engine.h"
+#include "engine/animation/HumanBodyBones.h"
+#include "engine/ik/FullBodyBipedIk.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/TrailRenderer.h"
+#include "frame/IkTypes.h"
+
+class Data;
+
+// The invisible target one handle moves. It follows its bone while the fighter is not posed, is
+// put under the pointer while its handle is dragged, and the solver pulls the limb after it. Its
+// own dynamic body carries the blow of an attack.
+class PlayerIkTransform : public Behaviour {
+public:
+    static void DescribeType(TypeBuilder<PlayerIkTransform>& t);
+
+    PlayerIkType ikType() const { return _ikType; }
+    Transform* boneTransform() const { return _boneTransform.get(); }
+    engine::HumanBodyBones boneType() const { return _boneType; }
+    bool followBone() const { return _followBone; }
+    engine::Rigidbody* rigidbody() const { return _rigidbody.get(); }
+    engine::SphereCollider* sphereCollider() const { return _collider.get(); }
+    engine::TrailRenderer* trailRenderer() const { return _trailRenderer.get(); }
+
+    // Binds the target to its bone and to the solver, and lets go of its limb (weights 0).
+    void StartLevel(engine::Animator* humanoid, engine::FullBodyBipedIk* ik);
+
+    void SetPosition(Vector3 position);
+    void SetFollowBone(bool followBone) { _followBone = followBone; }
+    // How strongly the solver pulls this target's limb; the body and head move no effector.
+    void SetIkWeight(float weight);
+    // Limb targets follow their bone while bone-following is on.
+    void ManualLateUpdate();
+
+    // The blow: when ikType is this target's, its collider goes on and the force pushes its body.
+    void Attack(PlayerIkType ikType, Vector3 force);
+    void OnEndAttack(PlayerIkType ikType);
+    // A trail behind the target while it is dragged, faded out after the release.
+    void SetTrail(Data& data, bool active);
+
+private:
+    // Fades a detached trail out over a second of game time.
+    static Routine CoUnsetTrail(Ref<engine::TrailRenderer> trail);
+
+    PlayerIkType _ikType = PlayerIkType::None;
+    engine::HumanBodyBones _boneType = engine::HumanBodyBones::Hips;
+    Ref<engine::FullBodyBipedIk> _ik;
+    Ref<engine::Rigidbody> _rigidbody;
+    bool _followBone = false;
+    Ref<Transform> _boneTransform;
+    Ref<engine::TrailRenderer> _trailRenderer;
+    Ref<engine::SphereCollider> _collider;
+};

@@ -1,0 +1,25 @@
+#include "ui/UiFailLevel.h"
+
+#include "frame/ManualCoroutine.h"
+
+void UiFailLevel::SetShown(bool shown) {
+    if (_root)
+        _root->SetActive(shown);
+}
+
+void UiFailLevel::Initialize() {
+    SetShown(false);
+}
+
+void UiFailLevel::StartLevel() {
+    SetShown(false);
+}
+
+void UiFailLevel::StartReplay() {
+    SetShown(false);
+}
+
+Routine UiFailLevel::CoFailLevel() {
+    SetShown(true);
+    co_yield ManualCoroutine::CoWait(kShowSeconds, false);
+}

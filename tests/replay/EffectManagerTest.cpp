@@ -1,0 +1,70 @@
+#include <fstream>
+#include <stdexcept>
+
+#include "RecorderFixture.h"
+#include "engine/render/ParticleSystem.h"
+#include "level/EffectManager.h"
+
+namespace {
+
+// The effects as small particle bursts of their own, in a content folder of the test.
+class EffectManagerTest : public RecorderTest {
+protected:
+    void SetUp() override {
+        RecorderTest::SetUp();
+        const auto content = testDir / "content";
+        std::filesystem::create_directories(content / "Effects");
+        WriteBurst(content / "Effects/SparksHit.prefab.json", "SparksHit", 12);
+        WriteBurst(content / "Effects/Bloods_Red.prefab.json", "Bloods_Red", 20);
+        Resources::SetContentRoot(content);
+        // The struck body part: moved, turned and scaled, as a hips bone of a character would be.
+        part = GameObject::Create("Hips")->transform();
+        part->SetPosition({1, 2, 3});
+        part->SetRotation(Quaternion::Euler(0, 90, 0));
+        part->SetLocalScale({2, 2, 2});
+    }
+    void TearDown() override {
+        Resources::UnloadAll();
+        RecorderTest::TearDown();
+    }
+    static void WriteBurst(const std::filesystem::path& file, const char* name, int burstCount) {
+        std::ofstream(file)
+            << R"({"name": ")" << name
+            << R"(", "position": [0, 5, 0], "components": [{"type": "ParticleSystem", "fields": {"burstCount": )"
+            << burstCount << "}}]}";
+    }
+
+    Transform* part = nullptr;
+};
+
+TEST_F(EffectManagerTest, SparksBurstAtTheHitUnderTheirParentAtAUniformScale) {
+    GameObject* sparks = EffectManager::Sparks(part, {4, 0, -1}, EffectManager::kShieldSparksScale);
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->transform()->parent(), part);
+    ExpectNear(sparks->transform()->position(), {4, 0, -1}, 1e-5f);
+    ExpectNear(sparks->transform()->localScale(), {0.25f, 0.25f, 0.25f}, 0.0f);
+    auto* burst = sparks->GetComponent<engine::ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    EXPECT_TRUE(burst->isPlaying());
+    EXPECT_EQ(burst->particleCount(), 12);
+}
+
+TEST_F(EffectManagerTest, BloodBurstsAtTheHitAndKeepsItsTemplateScale) {
+    GameObject* blood = EffectManager::Blood(part, {1, 2.5f, 3});
+    EXPECT_EQ(blood->transform()->parent(), part);
+    ExpectNear(blood->transform()->position(), {1, 2.5f, 3}, 1e-5f);
+    ExpectNear(blood->transform()->localScale(), {1, 1, 1}, 0.0f);
+    EXPECT_EQ(blood->GetComponent<engine::ParticleSystem>()->particleCount(), 20);
+}
+
+TEST_F(EffectManagerTest, AMissingEffectNamesItsPath) {
+    std::filesystem::remove(testDir / "content/Effects/SparksHit.prefab.json");
+    try {
+        EffectManager::Sparks(part, {}, 1.0f);
+        FAIL() << "no error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find("Effects/SparksHit"), std::string::npos) << error.what();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// The analytics store on a real SQLite file: what goes in comes back with its types, a frame's
+// records survive the process that wrote them, and a database that cannot be used never stops
+// the game.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <limits>
+
+#include "AnalyticsFixture.h"
+#include "engine/sdk/AnalyticsReport.h"
+
+namespace {
+
+using engine::sdk::Analytics;
+using engine::sdk::Parameter;
+using engine::sdk::RecordedEvent;
+
+using AnalyticsStoreTest = AnalyticsTest;
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_F(AnalyticsStoreTest, ParametersKeepTheirTypesAndTextIsStoredVerbatim) {
+    const std::string hostile = "x'); DROP TABLE events; --";
+    const std::vector<Parameter> parameters = {
+        {"min", std::numeric_limits<std::int64_t>::min()},
+        {"max", std::numeric_limits<std::int64_t>::max()},
+        {"whole", 3.0},
+        {"tiny", 1e-300},
+        {"text", std::string("関卡 \"quoted\"")},
+        {hostile, hostile},
+        {"empty", std::string()},
+    };
+    Analytics::LogEvent("zp_types", std::span<const Parameter>(parameters));
+    Analytics::LogEvent(hostile);
+    Settle();
+
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+    ASSERT_EQ(records.events.size(), 2u);
+    EXPECT_EQ(records.events[0].name, "zp_types");
+    EXPECT_EQ(records.events[0].parameters, parameters);
+    EXPECT_EQ(records.events[1].name, hostile);
+    EXPECT_TRUE(records.events[1].parameters.empty());
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(AnalyticsStoreTest, UserPropertiesKeepTheirLastValue) {
+    Analytics::SetUserProperty("test_group_0", "A");
+    Analytics::SetUserProperty("test_group_1", "on");
+    NextFrame();
+    Analytics::SetUserProperty("test_group_0", "B");
+    Settle();
+
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+    ASSERT_EQ(records.userProperties.size(), 2u);
+    EXPECT_EQ(records.userProperties[0].key, "test_group_0");
+    EXPECT_EQ(records.userProperties[0].value, "B");
+    EXPECT_EQ(records.userProperties[1].value, "on");
+}
+
+// A child process logs two frames and dies without closing anything: the frame that was handed
+// over is in the file, the frame still in flight is lost, and the file opens cleanly. A second
+// run appends to what the first one left.
+TEST_F(AnalyticsStoreTest, AFrameHandedOverSurvivesTheProcessThatWroteIt) {
+    auto runChild = [&](const char* storedName) {
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            Analytics::LogEvent(storedName, std::vector<Parameter>{{"arg", std::int64_t{7}}});
+            NextFrame();
+            Analytics::Flush();
+            Analytics::LogEvent("in_flight");
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+    };
+    runChild("first_run");
+    runChild("second_run");
+
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+    ASSERT_EQ(records.events.size(), 2u);
+    EXPECT_EQ(records.events[0].name, "first_run");
+    EXPECT_EQ(records.events[1].name, "second_run");
+    EXPECT_EQ(records.events[1].parameters, (std::vector<Parameter>{{"arg", std::int64_t{7}}}));
+    EXPECT_LE(records.events[0].timeMs, records.events[1].timeMs);
+    // This process opens the same file and goes on after them.
+    Analytics::LogEvent("third_run");
+    EXPECT_EQ(Analytics::ReadRecorded().events.size(), 3u);
+}
+
+struct UnusableDatabase {
+    const char* name;
+    void (*make)(const std::filesystem::path& path);
+};
+
+void PrintTo(const UnusableDatabase& database, std::ostream* out) {
+    *out << database.name;
+}
+
+class UnusableDatabaseTest : public AnalyticsTest, public ::testing::WithParamInterface<UnusableDatabase> {};
+
+TEST_P(UnusableDatabaseTest, IsLoggedOnceAndAnalyticsGoesOnInMemory) {
+    GetParam().make(DatabasePath());
+    const std::string before =
+        std::filesystem::is_regular_file(DatabasePath()) ? FileBytes(DatabasePath()) : "";
+
+    Analytics::LogEvent("app_open");
+    NextFrame();
+    Analytics::LogEvent("level_start");
+    Settle();
+
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(DatabasePath().string()), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
+    EXPECT_TRUE(Analytics::inMemory());
+    auto records = Analytics::ReadRecorded();
+    ASSERT_EQ(records.events.size(), 2u);
+    EXPECT_EQ(records.events[1].name, "level_start");
+    if (std::filesystem::is_regular_file(DatabasePath())) {
+        EXPECT_EQ(FileBytes(DatabasePath()), before) << "the unusable file is left as it was";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnusableDatabaseTest,
+    ::testing::Values(UnusableDatabase{"TextFile",
+                                       [](const std::filesystem::path& path) {
+                                           std::ofstream(path)
+                                               << "these are not the tables you are looking for\n"
+                                               << std::string(5000, '#');
+                                       }},
+                      UnusableDatabase{"DamagedHeader",
+                                       [](const std::filesystem::path& path) {
+                                           std::ofstream out(path, std::ios::binary);
+                                           out << "SQLite format 3" << '\0' << std::string(4080, '\xff');
+                                       }},
+                      UnusableDatabase{"FolderInItsPlace",
+                                       [](const std::filesystem::path& path) {
+                                           std::filesystem::create_directories(path);
+                                       }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AnalyticsStoreTest, ReadingReportsAMissingOrForeignFileByName) {
+    try {
+        engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+        FAIL() << "a missing database was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_NE(std::string(error.what()).find(DatabasePath().string()), std::string::npos);
+    }
+    std::ofstream(DatabasePath()) << "plain text";
+    EXPECT_THROW(engine::sdk::ReadAnalyticsDatabase(DatabasePath()), std::runtime_error);
+    EXPECT_EQ(FileBytes(DatabasePath()), "plain text");
+}
+
+}  // namespace
