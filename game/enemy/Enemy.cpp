@@ -13,6 +13,7 @@
 #include "frame/Data.h"
 #include "frame/EaseUtil.h"
 #include "frame/ResourcesUtil.h"
+#include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
 
 namespace {
@@ -228,7 +229,26 @@ void Enemy::RestartSkeleton() {
     skeleton->SetActive(true);
 }
 
-// The replay recorders come with the replay folder; until then an enemy records nothing.
-void Enemy::StartRecorders() {}
-void Enemy::PlayRecorders() {}
-void Enemy::LateUpdateRecorders() {}
+void Enemy::StartRecorders() {
+    AddRecorders(_animation->transform());
+}
+
+void Enemy::AddRecorders(Transform* object) {
+    auto* recorder = object->gameObject()->AddComponent<TransformRecorder>();
+    recorder->Record();
+    _recorders.emplace_back(recorder);
+    for (int i = 0; i < object->childCount(); ++i)
+        AddRecorders(object->GetChild(i));
+}
+
+void Enemy::PlayRecorders() {
+    for (const auto& recorder : _recorders)
+        if (recorder)
+            recorder->Play();
+}
+
+void Enemy::LateUpdateRecorders() {
+    for (const auto& recorder : _recorders)
+        if (recorder)
+            recorder->ManualLateUpdate();
+}

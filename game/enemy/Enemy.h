@@ -85,6 +85,7 @@ private:
     void RestartSkeleton();
     // A recorder on every object of the skeleton, depth first, each recording from now on.
     void StartRecorders();
+    void AddRecorders(Transform* object);
     void PlayRecorders();
     void LateUpdateRecorders();
 

@@ -65,7 +65,8 @@ TEST_F(ContentLoadTest, CharactersAreSkinnedHumanoidsPlayingTheIdle) {
         }
 
         auto skins = root->GetComponentsInChildren<SkinnedMeshRenderer>(true);
-        ASSERT_EQ(skins.size(), 1u);
+        // The grunt wears its gear as a second skinned part over the body.
+        ASSERT_EQ(skins.size(), std::string(path) == "Enemies/Grunt" ? 2u : 1u);
         const SkinnedMeshRenderer& skin = *skins[0];
         ASSERT_TRUE(skin.sharedMesh);
         const Mesh& mesh = *skin.sharedMesh;
@@ -97,7 +98,7 @@ TEST_F(ContentLoadTest, GruntHasAKinematicRagdollTiedToItsParents) {
     GameObject* root = Template("Enemies/Grunt");
     ASSERT_TRUE(root);
     auto bodies = root->GetComponentsInChildren<Rigidbody>(true);
-    EXPECT_EQ(bodies.size(), 11u);
+    EXPECT_EQ(bodies.size(), 15u) << "trunk, head, and four parts of each limb down to hands and feet";
     for (Rigidbody* body : bodies) {
         EXPECT_TRUE(body->isKinematic) << body->gameObject()->GetName();
         auto* capsule = body->GetComponent<CapsuleCollider>();

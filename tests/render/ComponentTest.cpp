@@ -177,6 +177,37 @@ TEST_F(ParticleTest, BurstFliesOutAlongForwardFallsAndEnds) {
     EXPECT_FALSE(particles->isPlaying());
 }
 
+TEST_F(ParticleTest, ABurstTakesTheScaleOfItsObjectWhenItIsEmitted) {
+    ParticleSystem* full = MakeBurst(false);
+    ParticleSystem* quarter = MakeBurst(false);
+    Transform* parent = GameObject::Create("Parent", &scene)->transform();
+    parent->SetLocalScale({0.5f, 0.5f, 0.5f});
+    quarter->transform()->SetParent(parent);
+    quarter->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    quarter->transform()->SetPosition({0, 1, 0});
+    full->Play();
+    quarter->Play();
+    full->Simulate(0.2f);
+    quarter->Simulate(0.2f);
+    ASSERT_EQ(quarter->particleCount(), full->particleCount());
+    for (int i = 0; i < full->particleCount(); ++i) {
+        const auto& big = full->particles()[static_cast<size_t>(i)];
+        const auto& small = quarter->particles()[static_cast<size_t>(i)];
+        // The same seed sprays the same directions: the quarter burst flies and falls a quarter as far.
+        Vector3 bigFlight = big.position - Vector3(0, 1, 0);
+        Vector3 smallFlight = small.position - Vector3(0, 1, 0);
+        EXPECT_NEAR(smallFlight.x, bigFlight.x * 0.25f, 1e-5f);
+        EXPECT_NEAR(smallFlight.y, bigFlight.y * 0.25f, 1e-5f);
+        EXPECT_NEAR(smallFlight.z, bigFlight.z * 0.25f, 1e-5f);
+        EXPECT_FLOAT_EQ(small.scale, 0.25f);
+        EXPECT_FLOAT_EQ(big.scale, 1.0f);
+    }
+    // Scaling the object later leaves a burst in flight as it was emitted.
+    quarter->transform()->SetLocalScale({4, 4, 4});
+    quarter->Simulate(0.01f);
+    EXPECT_FLOAT_EQ(quarter->particles()[0].scale, 0.25f);
+}
+
 TEST_F(ParticleTest, PlayAndStopByHand) {
     ParticleSystem* particles = MakeBurst(false);
     EXPECT_FALSE(particles->isPlaying());

@@ -144,6 +144,9 @@ TEST_F(LoaderTest, ScreenshotIsAPngWithTheSkyOnTop) {
 }
 
 TEST(ContentMaterialsTest, EveryMaterialOfTheGameParses) {
+    // Textures named by a material load through the content root.
+    engine::Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
+    engine::RegisterRenderLoaders();
     std::filesystem::path folder = std::filesystem::path(SLOWSTRIKE_CONTENT_DIR) / "Materials";
     int count = 0;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {

@@ -46,7 +46,12 @@ TEST_F(EffectManagerTest, SparksBurstAtTheHitUnderTheirParentAtAUniformScale) {
     auto* burst = sparks->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(burst->isPlaying());
-    EXPECT_EQ(burst->particleCount(), 12);
+    ASSERT_EQ(burst->particleCount(), 12);
+    // The burst leaves from the hit, not from where the template put it, and flies small.
+    for (const auto& particle : burst->particles()) {
+        ExpectNear(particle.position, {4, 0, -1}, 1e-5f);
+        EXPECT_FLOAT_EQ(particle.scale, 0.25f * 2.0f);  // under the parent's scale of 2
+    }
 }
 
 TEST_F(EffectManagerTest, BloodBurstsAtTheHitAndKeepsItsTemplateScale) {
@@ -54,7 +59,9 @@ TEST_F(EffectManagerTest, BloodBurstsAtTheHitAndKeepsItsTemplateScale) {
     EXPECT_EQ(blood->transform()->parent(), part);
     ExpectNear(blood->transform()->position(), {1, 2.5f, 3}, 1e-5f);
     ExpectNear(blood->transform()->localScale(), {1, 1, 1}, 0.0f);
-    EXPECT_EQ(blood->GetComponent<engine::ParticleSystem>()->particleCount(), 20);
+    auto* burst = blood->GetComponent<engine::ParticleSystem>();
+    ASSERT_EQ(burst->particleCount(), 20);
+    ExpectNear(burst->particles()[0].position, {1, 2.5f, 3}, 1e-5f);
 }
 
 TEST_F(EffectManagerTest, AMissingEffectNamesItsPath) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <ostream>
@@ -196,6 +197,41 @@ TEST_F(LevelRecorderTest, AtTheRecordedFrameTimeTheReplayStepsThroughEveryFrame)
     }
     ReplayFrame(kFrameTime);
     EXPECT_FLOAT_EQ(recorder->normalizedTime(), 1.0f);
+}
+
+TEST_F(LevelRecorderTest, RecordedSlowMotionReplaysAtTheFloorThroughTheFrameLoop) {
+    // A second of play, fifty seconds of posing at 1/1200, a second of play: stepped by the frame
+    // loop, so the time scale the recorder sets shapes the next frame's delta time.
+    constexpr float kFrameTime = 1.0f / 60.0f;
+    const struct {
+        int frames;
+        float timeScale;
+    } stretches[] = {{60, 1.0f}, {3000, 1.0f / 1200.0f}, {60, 1.0f}};
+    recorder->Record();
+    for (const auto& stretch : stretches) {
+        Time::timeScale = stretch.timeScale;
+        for (int i = 0; i < stretch.frames; ++i) {
+            loop.RunFrame(kFrameTime);
+            recorder->ManualLateUpdate(*data);
+        }
+    }
+    ASSERT_EQ(recorder->times().size(), 3120u);
+
+    Time::timeScale = 1.0f;
+    recorder->StartReplay();
+    int frames = 0;
+    float slowest = 1.0f;
+    while (recorder->normalizedTime() < 1.0f && frames < 1000) {
+        loop.RunFrame(kFrameTime);
+        recorder->ManualLateUpdate(*data);
+        slowest = std::min(slowest, Time::timeScale);
+        ++frames;
+    }
+    EXPECT_FLOAT_EQ(slowest, 0.25f);
+    // The posing (1/24 s of game time) takes about ten frames at the floor instead of fifty
+    // seconds.
+    EXPECT_GE(frames, 126) << frames;
+    EXPECT_LE(frames, 134) << frames;
 }
 
 TEST_F(LevelRecorderTest, StartReplayAgainReplaysTheSameRecordingFromTheStart) {

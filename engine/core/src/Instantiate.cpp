@@ -30,9 +30,11 @@ GameObject* CopyTree(const GameObject* original, Scene& staging, CopyPlan& plan)
         if (component.get() == from || component->IsDestroyRequested())
             continue;
         const TypeInfo* type = TypeRegistry::instance().FindFor(*component);
-        if (!type)
-            throw std::logic_error("Instantiate: component " + std::string(typeid(*component).name()) +
+        if (!type) {
+            const Component& unregistered = *component;
+            throw std::logic_error("Instantiate: component " + std::string(typeid(unregistered).name()) +
                                    " on \"" + original->GetName() + "\" has no registered type");
+        }
         Component* made = copy->AddComponent(*type);
         made->SetEnabled(component->enabled());
         plan.context.copies[component.get()] = made;

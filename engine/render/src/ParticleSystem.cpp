@@ -47,11 +47,14 @@ Vector3 ParticleSystem::RandomDirection() {
 
 void ParticleSystem::Emit() {
     Vector3 origin = transform()->position();
+    Vector3 lossy = transform()->lossyScale();
+    float scale = (std::fabs(lossy.x) + std::fabs(lossy.y) + std::fabs(lossy.z)) / 3.0f;
     for (int i = 0; i < burstCount; ++i) {
         Particle particle;
         particle.position = origin;
-        particle.velocity = RandomDirection() * startSpeed;
+        particle.velocity = RandomDirection() * (startSpeed * scale);
         particle.lifetime = std::max(startLifetime, 1e-3f);
+        particle.scale = scale;
         particles_.push_back(particle);
     }
 }
@@ -61,7 +64,7 @@ void ParticleSystem::Simulate(float dt) {
         return;
     Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
     for (Particle& particle : particles_) {
-        particle.velocity += gravity * dt;
+        particle.velocity += gravity * (particle.scale * dt);
         particle.position += particle.velocity * dt;
         particle.age += dt;
     }
@@ -97,7 +100,7 @@ void ParticleSystem::CollectDraws(DrawList& list, const ViewInfo& view) {
     Vector3 up = Vector3::Cross(view.cameraForward, right).normalized();
     for (const Particle& particle : particles_) {
         float life = particle.age / particle.lifetime;
-        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f;
+        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f * particle.scale;
         Color color = Color::Lerp(startColor, endColor, life);
         std::uint32_t base = list.BeginStreamed();
         const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};

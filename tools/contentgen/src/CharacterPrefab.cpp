@@ -18,6 +18,9 @@ Json BoneObject(int bone, const CharacterLook& look) {
     for (size_t child = 0; child < bones.size(); ++child)
         if (bones[child].parent == bone)
             children.push_back(BoneObject(static_cast<int>(child), look));
+    if (look.boneChildren)
+        for (const Json& extra : look.boneChildren(bone))
+            children.push_back(extra);
     if (!children.empty())
         object["children"] = children;
     return object;
@@ -70,7 +73,7 @@ Json Component(const std::string& type, Json fields) {
 Json CharacterPrefab(const CharacterLook& look) {
     Json animator;
     animator["bones"] = BoneMap();
-    animator["clip"] = "Animations/Idle";
+    animator["clip"] = look.clip;
     animator["speed"] = Round(look.animationSpeed);
     animator["playOnEnable"] = true;
     Json prefab;

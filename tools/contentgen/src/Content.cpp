@@ -13,6 +13,23 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Enemies/Grunt.prefab.json", JsonText(GruntPrefabJson())},
         {"Levels/Level01/Level.prefab.json", JsonText(Level01PrefabJson())},
         {"Levels/Level01/Timeline.timeline.json", JsonText(Level01TimelineJson())},
+        {"Enemies/Striker.prefab.json", JsonText(StrikerPrefabJson())},
+        {"Enemies/ShieldBearer.prefab.json", JsonText(ShieldBearerPrefabJson())},
+        {"Meshes/EnemyGear.mesh.json", JsonText(EnemyGearMeshJson())},
+        {"Animations/EnemyGuard.anim.json", JsonText(EnemyGuardClipJson())},
+        {"Animations/EnemyStepIn.anim.json", JsonText(EnemyStepInClipJson())},
+        {"Animations/EnemyPunch.anim.json", JsonText(EnemyPunchClipJson())},
+        {"Animations/EnemyKick.anim.json", JsonText(EnemyKickClipJson())},
+        {"Animations/EnemyShieldRaise.anim.json", JsonText(EnemyShieldRaiseClipJson())},
+        {"Materials/xbot@black.mat.json", JsonText(EnemyMaterialJson("xbot@black"))},
+        {"Materials/Shield.mat.json", JsonText(EnemyMaterialJson("Shield"))},
+        {"Materials/EnemyAttackTrail.mat.json", JsonText(EnemyMaterialJson("EnemyAttackTrail"))},
+        {"Enemies/EnemyAttackTrail.png", AttackTrailPng()},
+        {"Enemies/WeakPointMarker.png", WeakPointPng()},
+        {"Enemies/EnemyCanvas.prefab.json", JsonText(EnemyCanvasPrefabJson())},
+        {"Enemies/EnemyAttackCollider.prefab.json", JsonText(EnemyAttackColliderPrefabJson())},
+        {"Effects/Bloods_Red.prefab.json", JsonText(BloodsRedPrefabJson())},
+        {"Effects/SparksHit.prefab.json", JsonText(SparksHitPrefabJson())},
     };
 }
 

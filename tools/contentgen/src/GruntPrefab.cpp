@@ -1,10 +1,13 @@
-// The enemy: the same humanoid in dark red, with a ragdoll kept kinematic while it is alive: a capsule
-// collider and a rigid body on each main bone, tied to the body of its parent by a character joint.
+// The enemies: the same humanoid in dark red with dark gear, an Enemy behaviour and a ragdoll kept
+// kinematic while it is alive: a collider and a rigid body on each main bone, tied to the body of
+// its parent by a character joint. The grunt only guards; the striker's right fist and foot carry
+// attack volumes and its punch leaves a trail; the shield bearer blocks with its left forearm.
 #include <map>
 #include <string>
 
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
+#include "contentgen/EnemyPoses.h"
 #include "contentgen/Skeleton.h"
 
 namespace contentgen {
@@ -37,6 +40,10 @@ std::map<std::string, RagdollPart> RagdollParts() {
         parts[s + "UpperLeg"] = {{0, -0.21f, 0}, 0.08f, 0.42f, 1, 6.0f, "Hips", {1, 0, 0}, -20, 70, 30, 15};
         parts[s + "LowerLeg"] = {{0, -0.21f, 0}, 0.06f, 0.44f, 1, 3.5f, s + "UpperLeg",
                                  {1, 0, 0},      0,     120,   5, 5};
+        parts[s + "Hand"] = {{sign * 0.06f, 0, 0}, 0.045f, 0.15f, 0,  0.5f, s + "LowerArm",
+                             {sign, 0, 0},         -30,    30,    20, 20};
+        parts[s + "Foot"] = {{0, -0.02f, 0.05f}, 0.05f, 0.22f, 2,  1.0f, s + "LowerLeg",
+                             {1, 0, 0},          -25,   30,    10, 10};
     }
     return parts;
 }
@@ -67,16 +74,118 @@ Json RagdollComponents(const RagdollPart& part) {
     return components;
 }
 
-}  // namespace
+// The enemy kinds, by what sets them apart.
+enum class EnemyKind { Grunt, Striker, ShieldBearer };
 
-Json GruntPrefabJson() {
+// Weak points as the Enemy behaviour numbers them.
+constexpr int kWeakPointHead = 1;
+constexpr int kWeakPointBody = 2;
+
+Json SphereVolume(const std::string& name, engine::Vector3 position, float radius) {
+    Json volume;
+    volume["name"] = name;
+    volume["tag"] = "EnemyAttack";
+    volume["position"] = Vec(position.x, position.y, position.z);
+    volume["components"] =
+        Json::array({Component("SphereCollider", {{"isTrigger", true}, {"radius", Round(radius)}})});
+    return volume;
+}
+
+// A flat plate along the forearm, facing forward once the forearm is raised.
+Json Shield() {
+    Json shield;
+    shield["name"] = "Shield";
+    shield["tag"] = "EnemyShield";
+    shield["position"] = Vec(-0.12f, 0, 0.08f);
+    shield["scale"] = Vec(0.56f, 0.46f, 0.035f);
+    shield["components"] = Json::array({Component("MeshFilter", {{"mesh", "Meshes/Cube"}}),
+                                        Component("MeshRenderer", {{"material", "Materials/Shield"}}),
+                                        Component("BoxCollider", {{"size", Vec(1, 1, 1)}}),
+                                        Component("EnemyShield", Json::object())});
+    return shield;
+}
+
+Json Gear() {
+    Json bones = Json::array();
+    for (size_t bone = 0; bone < HumanoidBones().size(); ++bone)
+        bones.push_back(Ref(BonePath(static_cast<int>(bone))));
+    Json gear;
+    gear["name"] = "Gear";
+    gear["components"] =
+        Json::array({Component("SkinnedMeshRenderer", {{"mesh", "Meshes/EnemyGear"},
+                                                       {"bones", bones},
+                                                       {"rootBone", Ref("Hips")},
+                                                       {"material", "Materials/xbot@black"}})});
+    return gear;
+}
+
+// The punch's path from the pull-back to the full reach, in the character's space.
+Json AttackTrail() {
+    std::vector<engine::Vector3> path = EnemyMoves::PunchFistPath(1.0f / 60.0f);
+    Json points = Json::array();
+    for (size_t i = 0; i < path.size(); ++i) {
+        float time = static_cast<float>(i) / 60.0f;
+        if (time >= 0.1f && time <= EnemyMoves::kPunchOut + 1e-4f)
+            points.push_back(Vec(path[i].x, path[i].y, path[i].z));
+    }
+    Json line = {{"material", "Materials/EnemyAttackTrail"},
+                 {"castShadows", false},
+                 {"receiveShadows", false},
+                 {"positions", points},
+                 {"useWorldSpace", false},
+                 {"startWidth", 0.05},
+                 {"endWidth", 0.16},
+                 {"textureMode", 1}};
+    Json trail;
+    trail["name"] = "AttackTrail";
+    trail["components"] =
+        Json::array({Component("LineRenderer", line),
+                     Component("EnemyAttackTrail", {{"_recoard", false}, {"_recoardStep", 0.1}})});
+    return trail;
+}
+
+Json EnemyPrefab(const std::string& name, EnemyKind kind, int weakPoint) {
     std::map<std::string, RagdollPart> parts = RagdollParts();
-    auto boneComponents = [&parts](int bone) {
+    CharacterLook look{name, "Materials/Grunt", 0.85f, {}};
+    look.boneComponents = [&parts](int bone) {
         auto part = parts.find(HumanoidBones()[static_cast<size_t>(bone)].name);
         return part == parts.end() ? Json::array() : RagdollComponents(part->second);
     };
-    // A slower breath than the fighter's, so that the two grunts do not look like copies of it.
-    return CharacterPrefab({"Grunt", "Materials/Grunt", 0.85f, boneComponents});
+    look.clip = "Animations/EnemyGuard";
+    look.boneChildren = [kind](int bone) {
+        const std::string& boneName = HumanoidBones()[static_cast<size_t>(bone)].name;
+        Json extra = Json::array();
+        if (kind == EnemyKind::Striker && boneName == "RightHand")
+            extra.push_back(SphereVolume("FistHit", {0.07f, 0, 0}, 0.08f));
+        if (kind == EnemyKind::Striker && boneName == "RightFoot")
+            extra.push_back(SphereVolume("FootHit", {0, -0.02f, 0.07f}, 0.09f));
+        if (kind == EnemyKind::ShieldBearer && boneName == "LeftLowerArm")
+            extra.push_back(Shield());
+        return extra;
+    };
+    Json prefab = CharacterPrefab(look);
+    prefab["components"].push_back(Component("Enemy", {{"_slow", 0},
+                                                       {"_slowFrame", -1},
+                                                       {"_animation", Ref("", "Animator")},
+                                                       {"_weakPointType", weakPoint}}));
+    prefab["children"].push_back(Gear());
+    if (kind == EnemyKind::Striker)
+        prefab["children"].push_back(AttackTrail());
+    return prefab;
+}
+
+}  // namespace
+
+Json GruntPrefabJson() {
+    return EnemyPrefab("Grunt", EnemyKind::Grunt, kWeakPointBody);
+}
+
+Json StrikerPrefabJson() {
+    return EnemyPrefab("Striker", EnemyKind::Striker, kWeakPointHead);
+}
+
+Json ShieldBearerPrefabJson() {
+    return EnemyPrefab("ShieldBearer", EnemyKind::ShieldBearer, kWeakPointBody);
 }
 
 }  // namespace contentgen

@@ -40,6 +40,8 @@ void Aim(SkeletonPose& pose, size_t bone, size_t child, Vector3 childTarget) {
     pose.localRotations[bone] = (Quaternion::Inverse(parentWorld) * turned).normalized();
 }
 
+}  // namespace
+
 // Gives `bone` a world rotation, whatever its parents do.
 void Orient(SkeletonPose& pose, size_t bone, Quaternion world) {
     std::vector<BonePlacement> placed = PlaceBones(pose);
@@ -56,8 +58,6 @@ void PlaceLimb(SkeletonPose& pose, const std::string& upper, const std::string& 
     Aim(pose, u, m, joint);
     Aim(pose, m, e, target);
 }
-
-}  // namespace
 
 std::vector<BonePlacement> PlaceBones(const SkeletonPose& pose) {
     const auto& bones = HumanoidBones();

@@ -14,6 +14,10 @@ struct CharacterLook {
     float animationSpeed = 1.0f;
     // Components a bone carries besides its Transform (an empty array for none).
     std::function<Json(int bone)> boneComponents;
+    // The clip the Animator plays by itself.
+    std::string clip = "Animations/Idle";
+    // Objects a bone carries besides its child bones (an empty array for none): hit volumes, a shield.
+    std::function<Json(int bone)> boneChildren = nullptr;
 };
 
 // The character's object tree: an Animator on the root with the bone map and the idle, the skeleton

@@ -8,7 +8,7 @@
 
 namespace contentgen {
 
-// One generated file: its path inside content/ and its whole text.
+// One generated file: its path inside content/ and its whole text (the bytes, for a picture).
 struct GeneratedFile {
     std::string path;
     std::string text;
@@ -21,6 +21,24 @@ Json FighterPrefabJson();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
 Json Level01TimelineJson();
+
+// The enemies and what they load by path.
+Json StrikerPrefabJson();
+Json ShieldBearerPrefabJson();
+Json EnemyGearMeshJson();
+Json EnemyGuardClipJson();
+Json EnemyStepInClipJson();
+Json EnemyPunchClipJson();
+Json EnemyKickClipJson();
+Json EnemyShieldRaiseClipJson();
+// kind: "xbot@black" (the gear), "Shield" or "EnemyAttackTrail".
+Json EnemyMaterialJson(const std::string& kind);
+std::string AttackTrailPng();
+std::string WeakPointPng();
+Json EnemyCanvasPrefabJson();
+Json EnemyAttackColliderPrefabJson();
+Json BloodsRedPrefabJson();
+Json SparksHitPrefabJson();
 
 // Every file the generator owns, in a fixed order.
 std::vector<GeneratedFile> GenerateContent();

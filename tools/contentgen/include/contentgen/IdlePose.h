@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/math/Math.h"
@@ -24,5 +25,11 @@ struct BonePlacement {
     engine::Quaternion rotation;
 };
 std::vector<BonePlacement> PlaceBones(const SkeletonPose& pose);
+
+// Gives `bone` a world (character-space) rotation, whatever its parents do.
+void Orient(SkeletonPose& pose, size_t bone, engine::Quaternion world);
+// Bends a two-bone limb so that the end joint reaches target, the middle joint bending toward hint.
+void PlaceLimb(SkeletonPose& pose, const std::string& upper, const std::string& middle,
+               const std::string& end, engine::Vector3 target, engine::Vector3 hint);
 
 }  // namespace contentgen

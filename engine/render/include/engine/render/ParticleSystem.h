@@ -13,7 +13,9 @@ enum class ParticleStopAction { None, Disable, Destroy };
 // A burst effect (blood, sparks): Play emits burstCount particles at once from the object's
 // position into a cone around its forward direction; each lives startLifetime seconds, falls
 // with gravity and blends its colour and size from the start to the end values over its life.
-// Particles are camera-facing discs drawn in world space.
+// Particles are camera-facing discs drawn in world space. A burst takes the scale of its object
+// when it is emitted: a burst at scale 0.25 is the same spray a quarter the size (discs, speed
+// and fall alike).
 class ParticleSystem : public Renderer {
 public:
     int burstCount = 30;
@@ -54,6 +56,8 @@ public:
         Vector3 velocity;
         float age = 0.0f;
         float lifetime = 1.0f;
+        // The object's scale at emission.
+        float scale = 1.0f;
     };
 
     // Emits a new burst (particles still alive stay).
