@@ -73,3 +73,19 @@ void UiManager::SetRetryShown(bool shown) {
     if (_retryButton)
         _retryButton->gameObject()->SetActive(shown);
 }
+
+// A scene whose screens are missing a piece is refused when it loads, naming what is missing.
+std::string UiManager::ContentProblem() const {
+    std::string missing;
+    auto need = [&missing](bool set, const char* field) {
+        if (!set)
+            missing += (missing.empty() ? "" : ", ") + std::string(field);
+    };
+    need(static_cast<bool>(_level), "_level");
+    need(static_cast<bool>(_retryButton), "_retryButton");
+    need(static_cast<bool>(_clearLevel), "_clearLevel");
+    need(static_cast<bool>(_failLevel), "_failLevel");
+    need(static_cast<bool>(_damageImage), "_damageImage");
+    need(static_cast<bool>(_replay), "_replay");
+    return missing.empty() ? std::string() : "the level screens need " + missing;
+}

@@ -48,6 +48,8 @@ public:
     void Damage();
     Routine CoDamage();
 
+    std::string ContentProblem() const override;
+
 private:
     void SetRetryShown(bool shown);
     void SetDamageAlpha(float alpha);

@@ -27,8 +27,9 @@ protected:
         engine::Screen::Reset();
         engine::Screen::SetPhysicalSize(540, 960);
         RegisterGameTypes();
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("slowstrike-screens-" +
+        // Under the build's own folder: other checkouts on the machine run the same tests.
+        dataDir = std::filesystem::current_path() /
+                  ("screens-data-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());

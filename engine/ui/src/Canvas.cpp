@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/RectTransform.h"
@@ -83,6 +84,13 @@ bool Canvas::isRootCanvas() const {
 
 Rect Canvas::pixelRect() const {
     return {0.0f, 0.0f, static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
+}
+
+float Canvas::scaleFactor() const {
+    auto* scaler = GetComponent<CanvasScaler>();
+    if (!scaler || !isRootCanvas())
+        return 1.0f;
+    return scaler->ScaleFactor(pixelRect().size());
 }
 
 std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const {

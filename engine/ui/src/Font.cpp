@@ -81,6 +81,17 @@ std::shared_ptr<Font> Font::Default() {
     return font;
 }
 
+float Font::Advance(char32_t codePoint, int pixelSize) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codePoint), &advance, &bearing);
+    return static_cast<float>(advance) * impl_->Scale(pixelSize);
+}
+
+float Font::Kerning(char32_t left, char32_t right, int pixelSize) const {
+    int kern = stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(left), static_cast<int>(right));
+    return static_cast<float>(kern) * impl_->Scale(pixelSize);
+}
+
 float Font::Ascent(int pixelSize) const {
     return static_cast<float>(impl_->ascent) * impl_->Scale(pixelSize);
 }

@@ -62,7 +62,7 @@ Vector2 RectTransform::PivotInParent(const Frame& parent) const {
 
 RectTransform::Frame RectTransform::screenFrame() const {
     if (auto* canvas = GetComponent<Canvas>(); canvas && canvas->isRootCanvas())
-        return {canvas->pixelRect(), ScaleOf(transform())};
+        return {canvas->pixelRect(), ScaleOf(transform()) * canvas->scaleFactor()};
     Frame parent = ParentFrame();
     Vector2 parentSize = Unscaled(parent.rect.size(), parent.scale);
     Vector2 size = Vector2::Scale(anchorMax - anchorMin, parentSize) + sizeDelta;

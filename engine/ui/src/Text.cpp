@@ -1,6 +1,8 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/ui/RectTransform.h"
 
@@ -19,17 +21,6 @@ int SequenceLength(unsigned char lead) {
     if ((lead & 0xF8) == 0xF0)
         return 4;
     return 0;
-}
-
-std::vector<std::u32string> SplitLines(const std::u32string& text) {
-    std::vector<std::u32string> lines(1);
-    for (char32_t c : text) {
-        if (c == U'\n')
-            lines.emplace_back();
-        else if (c != U'\r')
-            lines.back().push_back(c);
-    }
-    return lines;
 }
 
 int Column(TextAnchor anchor) {
@@ -72,15 +63,81 @@ Font& Text::ResolvedFont() {
 
 Vector2 Text::preferredSize() {
     Font& face = ResolvedFont();
+    std::vector<TextLine> lines = BreakLines(face, DecodeUtf8(text), fontSize);
     float width = 0.0f;
-    auto lines = SplitLines(DecodeUtf8(text));
-    for (const auto& line : lines) {
-        float lineWidth = 0.0f;
-        for (char32_t c : line)
-            lineWidth += face.GetGlyph(c, fontSize).advance;
-        width = std::max(width, lineWidth);
-    }
+    for (const TextLine& line : lines)
+        width = std::max(width, line.width);
     return {width, face.LineHeight(fontSize) * static_cast<float>(lines.size())};
+}
+
+Text::Layout Text::LayoutAt(Font& face, int size, const Rect& rect, float scale) const {
+    Layout layout;
+    layout.fontSize = size;
+    layout.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    layout.lineHeight = face.LineHeight(layout.pixelSize);
+    float maxWidth =
+        horizontalOverflow == HorizontalWrapMode::Wrap ? rect.width : std::numeric_limits<float>::infinity();
+    layout.lines = BreakLines(face, DecodeUtf8(text), layout.pixelSize, maxWidth);
+    return layout;
+}
+
+// Half a pixel of slack: a label sized to its text must not count as overflowing by rounding.
+bool Text::Fits(const Layout& layout, const Rect& rect) const {
+    for (const TextLine& line : layout.lines)
+        if (line.width > rect.width + 0.5f)
+            return false;
+    return layout.lineHeight * static_cast<float>(layout.lines.size()) <= rect.height + 0.5f;
+}
+
+Text::Layout Text::MakeLayout(Font& face, const Rect& rect, float scale) const {
+    Layout layout;
+    if (!resizeTextForBestFit) {
+        layout = LayoutAt(face, fontSize, rect, scale);
+    } else {
+        // The fitting sizes run from the smallest up to some largest one: find it by halving.
+        int low = resizeTextMinSize, high = std::max(resizeTextMinSize, resizeTextMaxSize);
+        layout = LayoutAt(face, low, rect, scale);
+        while (low < high) {
+            int middle = low + (high - low + 1) / 2;
+            Layout trial = LayoutAt(face, middle, rect, scale);
+            if (Fits(trial, rect)) {
+                low = middle;
+                layout = std::move(trial);
+            } else {
+                high = middle - 1;
+            }
+        }
+    }
+    if (verticalOverflow == VerticalWrapMode::Truncate && layout.lineHeight > 0.0f) {
+        auto room = static_cast<size_t>(std::max(0.0f, std::floor((rect.height + 0.5f) / layout.lineHeight)));
+        if (layout.lines.size() > room)
+            layout.lines.resize(room);
+    }
+    return layout;
+}
+
+const Text::Layout& Text::CurrentLayout() {
+    Font& face = ResolvedFont();
+    RectTransform* rectTransform = this->rectTransform();
+    RectTransform::Frame frame = rectTransform ? rectTransform->screenFrame() : RectTransform::Frame{};
+    float scale = std::abs(frame.scale.y);
+    CacheKey key{text,
+                 fontSize,
+                 resizeTextMinSize,
+                 resizeTextMaxSize,
+                 horizontalOverflow,
+                 verticalOverflow,
+                 resizeTextForBestFit,
+                 frame.rect.width,
+                 frame.rect.height,
+                 scale,
+                 &face};
+    if (!cached_ || !(key == cacheKey_)) {
+        cache_ = MakeLayout(face, frame.rect, scale);
+        cacheKey_ = std::move(key);
+        cached_ = true;
+    }
+    return cache_;
 }
 
 void Text::Populate(UiMesh& mesh) {
@@ -89,33 +146,44 @@ void Text::Populate(UiMesh& mesh) {
         return;
     Font& face = ResolvedFont();
     Rect rect = rectTransform->screenRect();
-    auto lines = SplitLines(DecodeUtf8(text));
-    float lineHeight = face.LineHeight(fontSize);
-    float blockHeight = lineHeight * static_cast<float>(lines.size());
+    const Layout& layout = CurrentLayout();
+    if (layout.lines.empty() || layout.pixelSize <= 0)
+        return;
+    float blockHeight = layout.lineHeight * static_cast<float>(layout.lines.size());
     float top = Row(alignment) == 0   ? rect.yMax()
                 : Row(alignment) == 1 ? rect.center().y + blockHeight * 0.5f
                                       : rect.y + blockHeight;
     Color32 tint(color);
     const Texture2D* atlas = face.atlas().get();
-    for (size_t i = 0; i < lines.size(); ++i) {
-        float width = 0.0f;
-        for (char32_t c : lines[i])
-            width += face.GetGlyph(c, fontSize).advance;
+    float ascent = face.Ascent(layout.pixelSize);
+    for (size_t i = 0; i < layout.lines.size(); ++i) {
+        const TextLine& line = layout.lines[i];
         float x = Column(alignment) == 0   ? rect.x
-                  : Column(alignment) == 1 ? rect.center().x - width * 0.5f
-                                           : rect.xMax() - width;
+                  : Column(alignment) == 1 ? rect.center().x - line.width * 0.5f
+                                           : rect.xMax() - line.width;
         // Whole pixels keep the glyphs as crisp as the atlas made them.
         float penX = std::round(x);
-        float baseline = std::round(top - face.Ascent(fontSize) - lineHeight * static_cast<float>(i));
-        for (char32_t c : lines[i]) {
-            const Glyph& glyph = face.GetGlyph(c, fontSize);
+        float baseline = std::round(top - ascent - layout.lineHeight * static_cast<float>(i));
+        for (size_t k = 0; k < line.text.size(); ++k) {
+            char32_t c = line.text[k];
+            if (k > 0)
+                penX += face.Kerning(line.text[k - 1], c, layout.pixelSize);
+            const Glyph& glyph = face.GetGlyph(c, layout.pixelSize);
             if (glyph.visible) {
-                Rect box{penX + glyph.box.x, baseline + glyph.box.y, glyph.box.width, glyph.box.height};
+                Rect box{std::round(penX) + glyph.box.x, baseline + glyph.box.y, glyph.box.width,
+                         glyph.box.height};
                 mesh.AddQuad(box, glyph.uv, tint, atlas);
             }
             penX += glyph.advance;
         }
     }
+}
+
+std::string Text::ContentProblem() const {
+    if (resizeTextForBestFit && (resizeTextMinSize <= 0 || resizeTextMinSize > resizeTextMaxSize))
+        return "resizeTextMinSize " + std::to_string(resizeTextMinSize) + " and resizeTextMaxSize " +
+               std::to_string(resizeTextMaxSize) + " must make a range of positive sizes";
+    return {};
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/GraphicRaycaster.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -24,6 +25,7 @@ void RegisterUiTypes() {
     RegisterRenderTypes();
     registry.Register<RectTransform, Component>("RectTransform");
     registry.Register<Canvas, Component>("Canvas");
+    registry.Register<CanvasScaler, Component>("CanvasScaler");
     registry.Register<GraphicRaycaster, Behaviour>("GraphicRaycaster");
     registry.Register<Graphic, Component>("Graphic");
     registry.Register<Image, Graphic>("Image");

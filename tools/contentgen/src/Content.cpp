@@ -6,7 +6,7 @@
 namespace contentgen {
 
 std::vector<GeneratedFile> GenerateContent() {
-    return {
+    std::vector<GeneratedFile> files{
         {"Meshes/Humanoid.mesh.json", JsonText(HumanoidMeshJson())},
         {"Animations/Idle.anim.json", JsonText(IdleClipJson())},
         {"Players/Fighter.prefab.json", JsonText(FighterPrefabJson())},
@@ -30,7 +30,11 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Enemies/EnemyAttackCollider.prefab.json", JsonText(EnemyAttackColliderPrefabJson())},
         {"Effects/Bloods_Red.prefab.json", JsonText(BloodsRedPrefabJson())},
         {"Effects/SparksHit.prefab.json", JsonText(SparksHitPrefabJson())},
+        {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
     };
+    for (GeneratedFile& sprite : LevelScreenSprites())
+        files.push_back(std::move(sprite));
+    return files;
 }
 
 void WriteContent(const std::filesystem::path& contentRoot) {

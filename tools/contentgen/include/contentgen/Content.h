@@ -21,6 +21,13 @@ Json FighterPrefabJson();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
 Json Level01TimelineJson();
+// The main scene: camera, light, services and the game manager with its managers.
+Json MainSceneJson();
+// The UI manager's object with the level screens' canvas; managerPath is where the object sits
+// in the scene, for the references into its canvas.
+Json LevelScreensJson(const std::string& managerPath);
+// The pictures of the level screens (PNG).
+std::vector<GeneratedFile> LevelScreenSprites();
 
 // The enemies and what they load by path.
 Json StrikerPrefabJson();

@@ -30,6 +30,9 @@ public:
     bool isRootCanvas() const;
     // The screen, for a root canvas.
     Rect pixelRect() const;
+    // Screen pixels per canvas unit: a root canvas with a CanvasScaler fits its reference layout
+    // to the screen; otherwise 1.
+    float scaleFactor() const;
     // The graphics this canvas draws, bottom first. Graphics of nested canvases are theirs.
     std::vector<Graphic*> GraphicsInDrawOrder() const;
     // Bumped when the canvas is enabled; keeps the draw order stable among equal sort orders.

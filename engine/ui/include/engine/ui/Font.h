@@ -42,6 +42,11 @@ public:
 
     // The glyph for a code point at a pixel size; renders it into the atlas on first use.
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
+    // The pen advance of a code point, without rendering it.
+    float Advance(char32_t codePoint, int pixelSize) const;
+    // The font's own spacing correction between two neighbours (negative: closer), 0 where it
+    // has none.
+    float Kerning(char32_t left, char32_t right, int pixelSize) const;
     float Ascent(int pixelSize) const;
     float LineHeight(int pixelSize) const;
     const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }

@@ -1,0 +1,214 @@
+// The level screens of the main scene: a canvas laid out for a 1080 x 1920 portrait screen and
+// scaled to the window by its width, so taller phones get more room at the middle while the
+// corners and the thumb-sized buttons keep their places. The level label sits at the top
+// centre below the status bar, the retry button in the top-right corner beside it, the clear
+// emblem and the fail mark in the middle, the replay's next button low in the thumb's reach and
+// the damage flash over everything. Nothing but the buttons takes the pointer, so drags reach
+// the fighter's handles through the screens.
+#include "contentgen/CharacterPrefab.h"
+#include "contentgen/Content.h"
+
+namespace contentgen {
+namespace {
+
+// Text anchors and wrap modes as the engine numbers them.
+constexpr int kUpperLeft = 0;
+constexpr int kMiddleLeft = 3;
+constexpr int kMiddleCenter = 4;
+constexpr int kWrap = 0;
+
+Json Vec2(float x, float y) {
+    return Json::array({Round(x), Round(y)});
+}
+
+Json Rgba(float r, float g, float b, float a) {
+    return Json::array({Round(r), Round(g), Round(b), Round(a)});
+}
+
+struct Placement {
+    float anchorMinX, anchorMinY, anchorMaxX, anchorMaxY;
+    float pivotX, pivotY;
+    float width, height;  // added to the anchors' span
+    float x, y;           // the pivot's offset from the anchors
+};
+
+// Placements by where on the screen they hang.
+Placement Fill(float insetX = 0, float insetY = 0) {
+    return {0, 0, 1, 1, 0.5f, 0.5f, -2 * insetX, -2 * insetY, 0, 0};
+}
+Placement Centre(float width, float height, float x = 0, float y = 0) {
+    return {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, width, height, x, y};
+}
+Placement TopCentre(float width, float height, float below) {
+    return {0.5f, 1, 0.5f, 1, 0.5f, 1, width, height, 0, -below};
+}
+Placement TopLeft(float width, float height, float in, float below) {
+    return {0, 1, 0, 1, 0, 1, width, height, in, -below};
+}
+Placement TopRight(float width, float height, float in, float below) {
+    return {1, 1, 1, 1, 1, 1, width, height, -in, -below};
+}
+Placement BottomCentre(float width, float height, float above) {
+    return {0.5f, 0, 0.5f, 0, 0.5f, 0, width, height, 0, above};
+}
+Placement TopBand(float height) {
+    return {0, 1, 1, 1, 0.5f, 1, 0, height, 0, 0};
+}
+Placement LeftMiddle(float width, float height, float in) {
+    return {0, 0.5f, 0, 0.5f, 0, 0.5f, width, height, in, 0};
+}
+
+Json Element(const std::string& name, const Placement& at, Json components = Json::array(),
+             Json children = Json::array()) {
+    Json rect = Component("RectTransform", {{"anchorMin", Vec2(at.anchorMinX, at.anchorMinY)},
+                                            {"anchorMax", Vec2(at.anchorMaxX, at.anchorMaxY)},
+                                            {"pivot", Vec2(at.pivotX, at.pivotY)},
+                                            {"sizeDelta", Vec2(at.width, at.height)},
+                                            {"anchoredPosition", Vec2(at.x, at.y)}});
+    components.insert(components.begin(), rect);
+    Json element;
+    element["name"] = name;
+    element["components"] = std::move(components);
+    if (!children.empty())
+        element["children"] = std::move(children);
+    return element;
+}
+
+// A picture that lets the pointer through (buttons say otherwise).
+Json Picture(const std::string& sprite, Json color, bool takesPointer = false) {
+    Json fields;
+    if (!sprite.empty())
+        fields["sprite"] = sprite;
+    fields["color"] = std::move(color);
+    fields["raycastTarget"] = takesPointer;
+    return Component("Image", std::move(fields));
+}
+
+// A label of the CJK default font that shrinks, between its smallest and largest size, to fit.
+Json Label(const std::string& text, int largest, int smallest, int alignment, Json color) {
+    return Component("Text", {{"text", text},
+                              {"fontSize", largest},
+                              {"alignment", alignment},
+                              {"horizontalOverflow", kWrap},
+                              {"resizeTextForBestFit", true},
+                              {"resizeTextMinSize", smallest},
+                              {"resizeTextMaxSize", largest},
+                              {"color", std::move(color)}});
+}
+
+Json White() {
+    return Rgba(1, 1, 1, 1);
+}
+Json Backing(float alpha) {
+    return Rgba(0, 0, 0, alpha);
+}
+
+// The development header, seen only in the editor; the label sits below it either way.
+Json Header() {
+    return Element(
+        "Header", TopBand(96), Json::array({Picture("", Backing(0.55f))}),
+        Json::array({Element("Text", Fill(32, 8),
+                             Json::array({Label("Slowstrike · editor", 44, 20, kMiddleLeft, White())}))}));
+}
+
+Json LevelLabel(const std::string& at) {
+    Json level = Component("UiLevel", {{"_root", Ref(at + "/Level")},
+                                       {"_text", Ref(at + "/Level/Text", "Text")},
+                                       {"_defaultColor", White()},
+                                       {"_replayColor", Rgba(1, 0.84f, 0.3f, 1)}});
+    return Element("Level", TopCentre(560, 136, 150),
+                   Json::array({Picture("Sprites/ui_label_back", Backing(0.35f)), level}),
+                   Json::array({Element("Text", Fill(28, 10),
+                                        Json::array({Label("关卡1", 88, 40, kMiddleCenter, White())}))}));
+}
+
+// Level with the label's middle, in the corner the thumb of either hand reaches least by accident.
+Json RetryButton() {
+    return Element(
+        "Retry", TopRight(160, 160, 40, 138),
+        Json::array({Picture("Sprites/ui_retry", White(), true), Component("DfButton", Json::object())}));
+}
+
+Json ClearScreen(const std::string& at) {
+    Json clear =
+        Component("UiClearLevel", {{"_root", Ref(at + "/Clear")}, {"_clear", Ref(at + "/Clear/Emblem")}});
+    return Element(
+        "Clear", Fill(), Json::array({clear}),
+        Json::array({Element("Glow", Fill(), Json::array({Picture("", Rgba(1, 0.93f, 0.7f, 0.22f))})),
+                     Element("Emblem", Centre(640, 640, 0, 140),
+                             Json::array({Picture("Sprites/ui_clear_emblem", White())})),
+                     Element("Banner", Centre(560, 176, 0, -330),
+                             Json::array({Picture("Sprites/ui_label_back", Backing(0.4f))}),
+                             Json::array({Element("Text", Fill(30, 12),
+                                                  Json::array({Label("过关", 128, 48, kMiddleCenter,
+                                                                     Rgba(1, 0.86f, 0.32f, 1))}))}))}));
+}
+
+Json FailScreen(const std::string& at) {
+    Json fail = Component("UiFailLevel", {{"_root", Ref(at + "/Fail")}});
+    return Element(
+        "Fail", Fill(), Json::array({fail}),
+        Json::array({Element("Shade", Fill(), Json::array({Picture("", Rgba(0.2f, 0, 0.03f, 0.45f))})),
+                     Element("Mark", Centre(400, 400, 0, 140),
+                             Json::array({Picture("Sprites/ui_fail_mark", White())})),
+                     Element("Banner", Centre(560, 176, 0, -250),
+                             Json::array({Picture("Sprites/ui_label_back", Backing(0.45f))}),
+                             Json::array({Element(
+                                 "Text", Fill(30, 12),
+                                 Json::array({Label("失败", 128, 48, kMiddleCenter, White())}))}))}));
+}
+
+Json ReplayScreen(const std::string& at) {
+    Json replay = Component("UiReplay", {{"_root", Ref(at + "/Replay", "RectTransform")},
+                                         {"_nextButton", Ref(at + "/Replay/Next", "DfButton")}});
+    Json badge = Element(
+        "Badge", TopLeft(220, 96, 40, 170), Json::array({Picture("Sprites/ui_label_back", Backing(0.35f))}),
+        Json::array({Element("Dot", LeftMiddle(36, 36, 28),
+                             Json::array({Picture("Sprites/ui_dot", Rgba(1, 0.27f, 0.25f, 1))})),
+                     Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -100, -12, 36, 0},
+                             Json::array({Label("回放", 56, 24, kMiddleCenter, White())}))}));
+    // The label keeps clear of the chevron at the button's right end.
+    Json next =
+        Element("Next", BottomCentre(520, 180, 240),
+                Json::array({Picture("Sprites/ui_next_button", White(), true),
+                             Component("DfButton", Json::object())}),
+                Json::array({Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -180, -44, -26, 6},
+                                     Json::array({Label("下一关", 84, 40, kMiddleCenter, White())}))}));
+    return Element("Replay", Fill(), Json::array({replay}), Json::array({badge, next}));
+}
+
+// Hidden until a damage flashes it; its colour (and so its strength) comes from the flash.
+Json DamageFlash() {
+    Json flash = Element("Damage", Fill(), Json::array({Picture("Sprites/ui_flash", Rgba(1, 0, 0, 0))}));
+    flash["active"] = false;
+    return flash;
+}
+
+}  // namespace
+
+Json LevelScreensJson(const std::string& managerPath) {
+    std::string canvasPath = managerPath + "/Canvas";
+    Json manager = Component("UiManager", {{"_level", Ref(canvasPath + "/Level", "UiLevel")},
+                                           {"_retryButton", Ref(canvasPath + "/Retry", "DfButton")},
+                                           {"_headerRoot", Ref(canvasPath + "/Header")},
+                                           {"_clearLevel", Ref(canvasPath + "/Clear", "UiClearLevel")},
+                                           {"_failLevel", Ref(canvasPath + "/Fail", "UiFailLevel")},
+                                           {"_damageImage", Ref(canvasPath + "/Damage", "Image")},
+                                           {"_replay", Ref(canvasPath + "/Replay", "UiReplay")}});
+    // Above the fighter's handle canvas, so the retry and next buttons take their taps first.
+    Json canvas;
+    canvas["name"] = "Canvas";
+    canvas["components"] = Json::array(
+        {Component("Canvas", {{"sortingOrder", 10}}),
+         Component("CanvasScaler", {{"referenceResolution", Vec2(1080, 1920)}, {"matchWidthOrHeight", 0}})});
+    canvas["children"] =
+        Json::array({Header(), LevelLabel(canvasPath), RetryButton(), ClearScreen(canvasPath),
+                     FailScreen(canvasPath), ReplayScreen(canvasPath), DamageFlash()});
+    Json object;
+    object["name"] = "UiManager";
+    object["components"] = Json::array({manager});
+    object["children"] = Json::array({canvas});
+    return object;
+}
+
+}  // namespace contentgen

@@ -1,0 +1,91 @@
+// The main scene: the scene root with the camera, the light, the services and the game manager
+// with its managers. Services and managers that need scene objects get them here, each in its
+// own function, so that a new one is one more entry in the lists below.
+#include "contentgen/CharacterPrefab.h"
+#include "contentgen/Content.h"
+
+namespace contentgen {
+namespace {
+
+// A component with nothing set.
+Json Plain(const std::string& type) {
+    Json component;
+    component["type"] = type;
+    return component;
+}
+
+Json Object(const std::string& name, Json components, Json children = Json::array()) {
+    Json object;
+    object["name"] = name;
+    object["components"] = std::move(components);
+    if (!children.empty())
+        object["children"] = std::move(children);
+    return object;
+}
+
+Json MainCamera() {
+    Json camera;
+    camera["name"] = "Main Camera";
+    camera["tag"] = "MainCamera";
+    camera["position"] = Vec(0, 1.6f, -4);
+    camera["euler"] = Vec(10, 0, 0);
+    camera["components"] =
+        Json::array({Component("Camera", {{"fieldOfView", 50},
+                                          {"nearClipPlane", 0.1},
+                                          {"farClipPlane", 200},
+                                          {"backgroundColor", Json::array({0.62, 0.74, 0.86, 1})}}),
+                     Component("CameraBrain", {{"m_UpdateMethod", 1}})});
+    return camera;
+}
+
+Json DirectionalLight() {
+    Json light;
+    light["name"] = "Directional Light";
+    light["euler"] = Vec(50, -30, 0);
+    light["components"] = Json::array({Component("Light", {{"color", Json::array({1, 0.96, 0.9, 1})},
+                                                           {"intensity", 1.0},
+                                                           {"shadows", 2},
+                                                           {"shadowStrength", 0.8},
+                                                           {"shadowBias", 0.15}})});
+    return light;
+}
+
+// The services facade and the services placed under it.
+Json Services() {
+    Json sound =
+        Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
+    return Object("SystemService", Json::array({Plain("SystemService")}), Json::array({sound}));
+}
+
+Json GameManager() {
+    Json manager = Component("GameManager", {{"_camera", Ref("GameManager/CameraManager", "CameraManager")},
+                                             {"_level", Ref("GameManager/LevelManager", "LevelManager")},
+                                             {"_effect", Ref("GameManager/EffectManager", "EffectManager")},
+                                             {"_ui", Ref("GameManager/UiManager", "UiManager")},
+                                             {"_debug", Ref("GameManager/DebugManager", "DebugManager")}});
+    Json managers = Json::array({
+        Object("CameraManager",
+               Json::array({Component("CameraManager", {{"_brain", Ref("Main Camera", "CameraBrain")},
+                                                        {"_mainCamera", Ref("Main Camera", "Camera")}})})),
+        Object("LevelManager",
+               Json::array({Component("LevelManager", {{"_levelList", "Levels/LevelList"}})})),
+        Object("EffectManager", Json::array({Plain("EffectManager")})),
+        LevelScreensJson("GameManager/UiManager"),
+        Object("DebugManager", Json::array({Plain("DebugManager")})),
+    });
+    return Object("GameManager", Json::array({manager}), managers);
+}
+
+}  // namespace
+
+Json MainSceneJson() {
+    Json root;
+    root["name"] = "MainManager";
+    root["components"] =
+        Json::array({Component("MainManager", {{"_system", Ref("SystemService", "SystemService")},
+                                               {"_game", Ref("GameManager", "GameManager")}})});
+    root["children"] = Json::array({MainCamera(), DirectionalLight(), Services(), GameManager()});
+    return root;
+}
+
+}  // namespace contentgen

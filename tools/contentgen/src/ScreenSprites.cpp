@@ -1,0 +1,127 @@
+// The pictures of the level screens, drawn as flat shapes: the label's backing pill, the round
+// retry button, the spinning clear emblem, the fail mark, the next button, the replay dot and the
+// damage flash's vignette. Tints come from the scene; most pictures are white where they are
+// to be tinted.
+#include <cmath>
+
+#include "contentgen/Content.h"
+#include "contentgen/SpritePainter.h"
+
+namespace contentgen {
+namespace {
+
+using engine::Color;
+using engine::Vector2;
+namespace s = shapes;
+
+const Color kWhite{1, 1, 1, 1};
+const Color kGold{1.0f, 0.78f, 0.2f, 1};
+const Color kDeepGold{0.85f, 0.5f, 0.08f, 1};
+const Color kInk{0.08f, 0.09f, 0.13f, 1};
+
+std::string LabelBack() {
+    SpritePainter painter(600, 140);
+    painter.Fill([](Vector2 p) { return s::RoundedBox(p, {300, 70}, {298, 68}, 68); }, kWhite);
+    return painter.Png();
+}
+
+// A dark disc with a white rim and a circular arrow turning clockwise.
+std::string RetryButton() {
+    SpritePainter painter(192, 192);
+    Vector2 c{96, 96};
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 92); }, Color(kWhite.r, kWhite.g, kWhite.b, 0.95f));
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 84); }, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+    // Clockwise from the upper right, round the bottom, to the top, where the head points on.
+    painter.Fill([c](Vector2 p) { return s::Arc(p, c, 44, 15, -20, 270); }, kWhite);
+    float radians = 270.0f * engine::Mathf::PI / 180.0f;
+    Vector2 end = c + Vector2{std::cos(radians), std::sin(radians)} * 44.0f;
+    Vector2 onward{-std::sin(radians), std::cos(radians)};
+    Vector2 out{std::cos(radians), std::sin(radians)};
+    std::vector<Vector2> head{end + onward * 22.0f, end - onward * 6.0f + out * 22.0f,
+                              end - onward * 6.0f - out * 22.0f};
+    painter.Fill([head](Vector2 p) { return s::Polygon(p, head); }, kWhite);
+    return painter.Png();
+}
+
+// A gold medal: sixteen rays around a rimmed disc with a white star.
+std::string ClearEmblem() {
+    SpritePainter painter(640, 640);
+    Vector2 c{320, 320};
+    std::vector<Vector2> rays = s::StarCorners(c, 312, 196, 16);
+    painter.Fill([rays](Vector2 p) { return s::Polygon(p, rays); }, Color(1.0f, 0.9f, 0.45f, 0.9f));
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 212); }, kDeepGold);
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 192); }, kGold);
+    painter.Fill([c](Vector2 p) { return std::abs(s::Circle(p, c, 172)) - 4; }, Color(1, 0.95f, 0.7f, 1));
+    std::vector<Vector2> star = s::StarCorners(c + Vector2{0, 6}, 128, 54, 5);
+    painter.Fill([star](Vector2 p) { return s::Polygon(p, star); }, kWhite);
+    return painter.Png();
+}
+
+// A dark red disc with a white rim and a white cross.
+std::string FailMark() {
+    SpritePainter painter(480, 480);
+    Vector2 c{240, 240};
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 230); }, kWhite);
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 214); }, Color(0.62f, 0.1f, 0.14f, 1));
+    painter.Fill(
+        [c](Vector2 p) {
+            return s::Capsule(p, c + Vector2{-95, -95}, c + Vector2{95, 95}, 52);
+        },
+        kWhite);
+    painter.Fill(
+        [c](Vector2 p) {
+            return s::Capsule(p, c + Vector2{95, -95}, c + Vector2{-95, 95}, 52);
+        },
+        kWhite);
+    return painter.Png();
+}
+
+// An orange rounded button with a darker lip below and a chevron at the right end.
+std::string NextButton() {
+    SpritePainter painter(520, 180);
+    painter.Fill(
+        [](Vector2 p) {
+            return s::RoundedBox(p, {260, 92}, {256, 86}, 64);
+        },
+        Color(0.78f, 0.33f, 0.05f, 1));
+    painter.Fill(
+        [](Vector2 p) {
+            return s::RoundedBox(p, {260, 84}, {256, 80}, 62);
+        },
+        Color(1.0f, 0.56f, 0.14f, 1));
+    painter.Fill([](Vector2 p) { return s::Capsule(p, {432, 58}, {462, 84}, 16); }, kWhite);
+    painter.Fill([](Vector2 p) { return s::Capsule(p, {462, 84}, {432, 110}, 16); }, kWhite);
+    return painter.Png();
+}
+
+std::string Dot() {
+    SpritePainter painter(64, 64);
+    painter.Fill([](Vector2 p) { return s::Circle(p, {32, 32}, 28); }, kWhite);
+    return painter.Png();
+}
+
+// Clear in the middle, rising to opaque at the edges and corners: tinted red, the screen's
+// rim flushes while the fighter stays visible.
+std::string FlashVignette() {
+    SpritePainter painter(256, 256);
+    painter.Shade([](Vector2 p) {
+        float x = (p.x - 128.0f) / 128.0f, y = (p.y - 128.0f) / 128.0f;
+        float r = std::sqrt(x * x + y * y) / std::sqrt(2.0f);
+        float t = std::clamp((r - 0.25f) / 0.6f, 0.0f, 1.0f);
+        return Color(1, 1, 1, 0.35f + 0.65f * t * t * (3 - 2 * t));
+    });
+    return painter.Png();
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> LevelScreenSprites() {
+    return {
+        {"Sprites/ui_label_back.png", LabelBack()},     {"Sprites/ui_retry.png", RetryButton()},
+        {"Sprites/ui_clear_emblem.png", ClearEmblem()}, {"Sprites/ui_fail_mark.png", FailMark()},
+        {"Sprites/ui_next_button.png", NextButton()},   {"Sprites/ui_dot.png", Dot()},
+        {"Sprites/ui_flash.png", FlashVignette()},
+    };
+}
+
+}  // namespace contentgen
