@@ -23,12 +23,11 @@ public:
     // Told of every blow that lands; the struck enemy makes its own blood.
     void Attack(AttackData& attackData);
 
-    // Sparks under parent at a world position, at a uniform local scale; they burst from there.
+    // Sparks under parent at a world position, at a uniform local scale; it bursts from there.
     static GameObject* Sparks(Transform* parent, Vector3 position, float scale);
     // Blood under parent (the struck body part) at a world position; it bursts from there.
     static GameObject* Blood(Transform* parent, Vector3 position);
 
 private:
     static GameObject* Place(const std::string& path, Transform* parent, Vector3 position);
-    static void Burst(GameObject* effect);
 };

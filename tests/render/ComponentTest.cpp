@@ -208,6 +208,30 @@ TEST_F(ParticleTest, ABurstTakesTheScaleOfItsObjectWhenItIsEmitted) {
     EXPECT_FLOAT_EQ(quarter->particles()[0].scale, 0.25f);
 }
 
+TEST_F(ParticleTest, ABurstLeavesFromWhereItsObjectStandsAtItsFirstStep) {
+    ParticleSystem* particles = MakeBurst(true);  // went off at (0, 1, 0) on awake
+    particles->Simulate(0.1f);
+    const auto stayed = particles->particles();
+    // An effect instantiated, then placed: its burst follows it until the first step.
+    particles->Play();
+    particles->transform()->SetPosition({5, 0, 0});
+    particles->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+    particles->Simulate(0.0f);
+    ASSERT_EQ(particles->particleCount(), 24);
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(particles->particles()[static_cast<size_t>(i)].position,
+                  stayed[static_cast<size_t>(i)].position)
+            << "an earlier burst in flight stays where it is";
+        const auto& placed = particles->particles()[static_cast<size_t>(i) + 12];
+        EXPECT_EQ(placed.position, Vector3(5, 0, 0));
+        EXPECT_FLOAT_EQ(placed.scale, 0.5f);
+    }
+    // Once it has been stepped the burst is on its own.
+    particles->transform()->SetPosition({-5, 0, 0});
+    particles->Simulate(0.0f);
+    EXPECT_EQ(particles->particles()[12].position, Vector3(5, 0, 0));
+}
+
 TEST_F(ParticleTest, PlayAndStopByHand) {
     ParticleSystem* particles = MakeBurst(false);
     EXPECT_FALSE(particles->isPlaying());

@@ -46,6 +46,7 @@ TEST_F(EffectManagerTest, SparksBurstAtTheHitUnderTheirParentAtAUniformScale) {
     auto* burst = sparks->GetComponent<engine::ParticleSystem>();
     ASSERT_NE(burst, nullptr);
     EXPECT_TRUE(burst->isPlaying());
+    burst->Simulate(0.0f);  // the frame's render step
     ASSERT_EQ(burst->particleCount(), 12);
     // The burst leaves from the hit, not from where the template put it, and flies small.
     for (const auto& particle : burst->particles()) {
@@ -60,6 +61,7 @@ TEST_F(EffectManagerTest, BloodBurstsAtTheHitAndKeepsItsTemplateScale) {
     ExpectNear(blood->transform()->position(), {1, 2.5f, 3}, 1e-5f);
     ExpectNear(blood->transform()->localScale(), {1, 1, 1}, 0.0f);
     auto* burst = blood->GetComponent<engine::ParticleSystem>();
+    burst->Simulate(0.0f);
     ASSERT_EQ(burst->particleCount(), 20);
     ExpectNear(burst->particles()[0].position, {1, 2.5f, 3}, 1e-5f);
 }

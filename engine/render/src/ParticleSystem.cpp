@@ -24,7 +24,10 @@ void ParticleSystem::OnEnable() {
 }
 
 void ParticleSystem::Play() {
-    random_.seed(randomSeed != 0 ? randomSeed : NextSeed());
+    pendingSeed_ = randomSeed != 0 ? randomSeed : NextSeed();
+    pendingStart_ = particles_.size();
+    burstPending_ = true;
+    random_.seed(pendingSeed_);
     playing_ = true;
     Emit();
 }
@@ -32,6 +35,15 @@ void ParticleSystem::Play() {
 void ParticleSystem::Stop() {
     particles_.clear();
     playing_ = false;
+    burstPending_ = false;
+}
+
+void ParticleSystem::PlaceBurst() {
+    // The same seed sprays the same directions, now from the object's current place and scale.
+    particles_.erase(particles_.begin() + static_cast<std::ptrdiff_t>(pendingStart_), particles_.end());
+    random_.seed(pendingSeed_);
+    Emit();
+    burstPending_ = false;
 }
 
 Vector3 ParticleSystem::RandomDirection() {
@@ -62,6 +74,8 @@ void ParticleSystem::Emit() {
 void ParticleSystem::Simulate(float dt) {
     if (!playing_)
         return;
+    if (burstPending_)
+        PlaceBurst();
     Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
     for (Particle& particle : particles_) {
         particle.velocity += gravity * (particle.scale * dt);

@@ -13,9 +13,10 @@ enum class ParticleStopAction { None, Disable, Destroy };
 // A burst effect (blood, sparks): Play emits burstCount particles at once from the object's
 // position into a cone around its forward direction; each lives startLifetime seconds, falls
 // with gravity and blends its colour and size from the start to the end values over its life.
-// Particles are camera-facing discs drawn in world space. A burst takes the scale of its object
-// when it is emitted: a burst at scale 0.25 is the same spray a quarter the size (discs, speed
-// and fall alike).
+// Particles are camera-facing discs drawn in world space. A burst leaves from where its object
+// stands at the burst's first simulated step, so an effect instantiated and then placed (the
+// usual way) bursts at its place, not at the template's. A burst takes the scale of its object
+// then: a burst at scale 0.25 is the same spray a quarter the size (discs, speed and fall alike).
 class ParticleSystem : public Renderer {
 public:
     int burstCount = 30;
@@ -60,7 +61,7 @@ public:
         float scale = 1.0f;
     };
 
-    // Emits a new burst (particles still alive stay).
+    // Emits a new burst (particles still alive stay); until its first step it follows its object.
     void Play();
     // Stops and removes the particles.
     void Stop();
@@ -78,12 +79,17 @@ protected:
 
 private:
     void Emit();
+    void PlaceBurst();
     void Finish();
     Vector3 RandomDirection();
 
     std::vector<Particle> particles_;
     std::mt19937 random_;
     bool playing_ = false;
+    // The latest burst, not yet simulated: its first particle and the seed that sprayed it.
+    bool burstPending_ = false;
+    size_t pendingStart_ = 0;
+    std::uint32_t pendingSeed_ = 0;
 };
 
 }  // namespace engine
