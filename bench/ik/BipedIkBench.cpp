@@ -7,8 +7,8 @@
 namespace engine::test {
 namespace {
 
-// The game's hardest frame: a dragged hand out of reach pulling the body while the other three limbs hold
-// their targets, every limb weight at 1.
+// The game's hardest frame: a dragged hand out of reach bending the spine and pulling the body while the
+// other three limbs hold their targets, every limb weight at 1.
 BipedIkSolver FourLimbsAtFullWeight(const Pose& animated) {
     BipedIkSolver solver = MakeSolver(1.0f);
     solver.chain(BipedLimb::LeftArm).pull = 0.5f;
@@ -21,23 +21,49 @@ BipedIkSolver FourLimbsAtFullWeight(const Pose& animated) {
     return solver;
 }
 
-void BM_BipedIkSolveFourLimbs(benchmark::State& state) {
+void SolveFourLimbs(benchmark::State& state, bool stiffTrunk) {
     const Pose animated = MakeTestHumanoid();
-    const BipedIkSolver solver = FourLimbsAtFullWeight(animated);
+    BipedIkSolver solver = FourLimbsAtFullWeight(animated);
+    if (stiffTrunk)
+        solver.StiffenTrunk();
     Pose solved{};
     BipedIkJob job{&solver, animated, solved};
+    job.Run();
+    // The figure must be the bending solve's: the dragged hand's chest has to turn.
+    const bool bent = Quaternion::Angle(At(solved, BipedJoint::Chest).rotation,
+                                        At(animated, BipedJoint::Chest).rotation) > 0.5f;
+    if (bent == stiffTrunk)
+        state.SkipWithError(stiffTrunk ? "the stiff trunk bent" : "the spine did not bend");
     for (auto _ : state) {
         job.Run();
         benchmark::DoNotOptimize(solved);
         benchmark::ClobberMemory();
     }
 }
+
+double Max(const std::vector<double>& v) {
+    return *std::max_element(v.begin(), v.end());
+}
+
+// Target: at most 5 us per solve with the spine bending.
+void BM_BipedIkSolveFourLimbs(benchmark::State& state) {
+    SolveFourLimbs(state, false);
+}
 BENCHMARK(BM_BipedIkSolveFourLimbs)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)
-    ->ComputeStatistics("max",
-                        [](const std::vector<double>& v) { return *std::max_element(v.begin(), v.end()); });
+    ->ComputeStatistics("max", Max);
+
+// The same frame with a rigid trunk, for what the bending costs.
+void BM_BipedIkSolveFourLimbsStiffTrunk(benchmark::State& state) {
+    SolveFourLimbs(state, true);
+}
+BENCHMARK(BM_BipedIkSolveFourLimbsStiffTrunk)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Max);
 
 void BM_BipedIkPassThrough(benchmark::State& state) {
     const Pose animated = MakeTestHumanoid();

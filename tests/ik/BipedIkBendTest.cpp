@@ -33,12 +33,23 @@ Vector3 Hinge(const Pose& pose, BipedLimb limb) {
     return Vector3::Cross(upper, lower);
 }
 
-// A bend against the animation turns the hinge around; a straight limb has no hinge to judge.
+// How the bone a limb hangs from turned: an arm's clavicle leans and swings with the trunk's bend and takes
+// the arm's bend along; the legs hang from the hips where the body effector put them.
+Quaternion CarrierTurn(const Pose& animated, const Pose& solved, BipedLimb limb) {
+    if (!IsArm(limb))
+        return Quaternion::identity();
+    BipedJoint clavicle = Clavicle(limb);
+    return At(solved, clavicle).rotation * Quaternion::Inverse(At(animated, clavicle).rotation);
+}
+
+// A bend against the animation turns the hinge around, seen from the bone the limb hangs from; a straight
+// limb has no hinge to judge.
 void ExpectBendsWithTheAnimation(const Pose& animated, const Pose& solved, BipedLimb limb) {
     Vector3 solvedHinge = Hinge(solved, limb);
     if (solvedHinge.magnitude() < 1e-5f)
         return;
-    float agreement = Vector3::Dot(solvedHinge.normalized(), Hinge(animated, limb).normalized());
+    Vector3 animatedHinge = CarrierTurn(animated, solved, limb) * Hinge(animated, limb);
+    float agreement = Vector3::Dot(solvedHinge.normalized(), animatedHinge.normalized());
     EXPECT_GT(agreement, -1e-3f) << BipedLimbName(limb);
 }
 

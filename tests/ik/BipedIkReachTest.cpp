@@ -121,9 +121,11 @@ TEST(BipedIkReach, BothFeetPlantedHoldBothWhileBothHandsPull) {
     EXPECT_GT(PelvisOf(solved).z, PelvisOf(animated).z + 0.05f);
 }
 
+// The drag's own sharing, on a rigid trunk: a bending spine would take part of each stretch first.
 TEST(BipedIkReach, EqualPullsShareTheDrag) {
     const Pose animated = MakeTestHumanoid();
     BipedIkSolver solver = MakeSolver(1.0f);
+    solver.StiffenTrunk();
     Vector3 left{-1.3f, 1.42f, 0.0f};
     Vector3 right{1.6f, 1.42f, 0.0f};
     Drive(solver, BipedLimb::LeftArm, left, 1.0f);
@@ -137,9 +139,10 @@ TEST(BipedIkReach, EqualPullsShareTheDrag) {
     EXPECT_NEAR(PelvisOf(solved).x, 0.15f, kMillimetre);
 }
 
-TEST(BipedIkReach, HalfPullDragsHalfTheShortfall) {
+TEST(BipedIkReach, HalfPullDragsHalfTheShortfallOfARigidTrunk) {
     const Pose animated = MakeTestHumanoid();
     BipedIkSolver solver = MakeSolver(0.5f);
+    solver.StiffenTrunk();
     Drive(solver, BipedLimb::LeftArm, kFarLeft, 1.0f);
     float shortfall = Vector3::Distance(RootOf(animated, BipedLimb::LeftArm), kFarLeft) -
                       LimbLength(animated, BipedLimb::LeftArm);
@@ -219,7 +222,8 @@ namespace engine::test {
 namespace {
 
 // Dragging a handle moves its target a little each frame; the pose must follow without jumps, also as the
-// target passes out of reach and the body starts to be dragged.
+// target passes out of reach and the spine starts to bend and the body to be dragged. The elbow moves
+// fastest, just before the arm goes straight.
 TEST(BipedIkReach, PoseFollowsAMovingTargetWithoutJumps) {
     const Pose animated = MakeTestHumanoid();
     BipedIkSolver solver = MakeSolver(1.0f);
@@ -236,8 +240,16 @@ TEST(BipedIkReach, PoseFollowsAMovingTargetWithoutJumps) {
         Pose solved = Solve(solver, animated);
         if (step > 0) {
             for (int i = 0; i < kBipedJointCount; ++i) {
-                EXPECT_LT(Vector3::Distance(solved[i].position, previous[i].position), 4.0f * stepLength)
+                EXPECT_LT(Vector3::Distance(solved[i].position, previous[i].position), 4.5f * stepLength)
                     << "step " << step << ", " << BipedJointName(static_cast<BipedJoint>(i));
+                EXPECT_LT(Quaternion::Angle(solved[i].rotation, previous[i].rotation), 5.0f)
+                    << "step " << step << ", " << BipedJointName(static_cast<BipedJoint>(i));
+            }
+        }
+        for (BipedJoint joint : kTrunkJoints) {
+            if (step > 0) {
+                EXPECT_LT(Quaternion::Angle(At(solved, joint).rotation, At(previous, joint).rotation), 0.5f)
+                    << "step " << step << ", " << BipedJointName(joint);
             }
         }
         previous = solved;

@@ -69,7 +69,7 @@ TEST(BipedIkRotation, UndrivenEndBoneTurnsWithItsLowerBone) {
     }
 }
 
-TEST(BipedIkRotation, RotationWeightTurnsTheEndBoneTowardItsTarget) {
+TEST(BipedIkRotation, RotationWeightTurnsItsBoneTowardItsTarget) {
     const Pose animated = MakeTestHumanoid();
     const Quaternion target = Quaternion::Euler(40.0f, -70.0f, 15.0f);
     struct Case {
@@ -80,7 +80,12 @@ TEST(BipedIkRotation, RotationWeightTurnsTheEndBoneTowardItsTarget) {
                           {BipedEffector::RightHand, BipedJoint::RightHand},
                           {BipedEffector::LeftFoot, BipedJoint::LeftFoot},
                           {BipedEffector::RightFoot, BipedJoint::RightFoot},
-                          {BipedEffector::Body, BipedJoint::Pelvis}};
+                          {BipedEffector::Body, BipedJoint::Pelvis},
+                          {BipedEffector::Head, BipedJoint::Head},
+                          {BipedEffector::LeftShoulder, BipedJoint::LeftClavicle},
+                          {BipedEffector::RightShoulder, BipedJoint::RightClavicle},
+                          {BipedEffector::LeftThigh, BipedJoint::LeftThigh},
+                          {BipedEffector::RightThigh, BipedJoint::RightThigh}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(BipedEffectorName(c.effector)));
         BipedIkSolver solver = MakeSolver(1.0f);
@@ -92,6 +97,56 @@ TEST(BipedIkRotation, RotationWeightTurnsTheEndBoneTowardItsTarget) {
         Quaternion half = At(Solve(solver, animated), c.bone).rotation;
         float whole = Quaternion::Angle(At(animated, c.bone).rotation, target);
         EXPECT_NEAR(Quaternion::Angle(half, target), whole * 0.5f, 0.1f);
+    }
+}
+
+// A turned thigh or clavicle carries its limb along: every bone keeps its place on its parent.
+TEST(BipedIkRotation, TurnedLimbRootsCarryTheirLimbs) {
+    const Pose animated = MakeTestHumanoid();
+    const Quaternion target = Quaternion::Euler(-50.0f, 20.0f, 10.0f);
+    struct Case {
+        BipedEffector effector;
+        BipedJoint root;
+        BipedLimb limb;
+    };
+    const Case cases[] = {{BipedEffector::LeftThigh, BipedJoint::LeftThigh, BipedLimb::LeftLeg},
+                          {BipedEffector::RightShoulder, BipedJoint::RightClavicle, BipedLimb::RightArm}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(BipedEffectorName(c.effector)));
+        BipedIkSolver solver = MakeSolver(1.0f);
+        solver.effector(c.effector).rotation = target;
+        solver.effector(c.effector).rotationWeight = 1.0f;
+        Pose solved = Solve(solver, animated);
+        BipedLimbJoints joints = LimbJoints(c.limb);
+        if (c.root != joints.root)
+            ExpectRotationFollowsBone(animated, solved, c.root, joints.root);
+        ExpectRotationFollowsBone(animated, solved, joints.root, joints.mid);
+        ExpectRotationFollowsBone(animated, solved, joints.mid, joints.end);
+    }
+}
+
+// With its foot held, a thigh can only swing the knee about the line from hip to foot.
+TEST(BipedIkRotation, ThighRotationWithTheFootHeldSwingsTheKneeAndKeepsTheFoot) {
+    const Pose animated = MakeTestHumanoid();
+    for (BipedLimb leg : {BipedLimb::LeftLeg, BipedLimb::RightLeg}) {
+        SCOPED_TRACE(std::string(BipedLimbName(leg)));
+        BipedLimbJoints joints = LimbJoints(leg);
+        const float outward = leg == BipedLimb::LeftLeg ? -1.0f : 1.0f;
+        // Foot pulled up into a crouch, so that the knee is bent well.
+        const Vector3 foot = At(animated, joints.root).position + Vector3(0.0f, -0.6f, 0.1f);
+        BipedIkSolver solver = MakeSolver(0.0f);
+        Drive(solver, leg, foot, 1.0f);
+        const Pose straight = Solve(solver, animated);
+        // The thigh as solved, turned to point its knee outward.
+        IkEffector& thigh = solver.effector(RootEffector(leg));
+        thigh.rotation =
+            Quaternion::AngleAxis(40.0f * outward, Vector3::up()) * At(straight, joints.root).rotation;
+        thigh.rotationWeight = 1.0f;
+        const Pose swung = Solve(solver, animated);
+        EXPECT_LT(Vector3::Distance(At(swung, joints.end).position, foot), 1e-4f);
+        EXPECT_GT((At(swung, joints.mid).position.x - At(straight, joints.mid).position.x) * outward, 0.05f);
+        ExpectRotationFollowsBone(animated, swung, joints.root, joints.mid);
+        ExpectRotationFollowsBone(animated, swung, joints.mid, joints.end);
     }
 }
 

@@ -37,6 +37,14 @@ const BadInput kBadInputs[] = {
     {"left arm chain has bend hint",
      [](BipedIkSolver& s, Pose&) { s.chain(BipedLimb::LeftArm).bendHint.x = kNaN; }},
     {"iterations is -1", [](BipedIkSolver& s, Pose&) { s.iterations = -1; }},
+    {"upper chest bend stiffness is 1.2",
+     [](BipedIkSolver& s, Pose&) { s.bend(BipedBendBone::UpperChest).stiffness = 1.2f; }},
+    {"left clavicle bend limit is -5; it must lie in [0, 180] degrees",
+     [](BipedIkSolver& s, Pose&) { s.bend(BipedBendBone::LeftClavicle).maxAngle = -5.0f; }},
+    {"neck bend limit is inf",
+     [](BipedIkSolver& s, Pose&) { s.bend(BipedBendBone::Neck).maxAngle = kInfinity; }},
+    {"head effector has target position (nan, 0, 0)",
+     [](BipedIkSolver& s, Pose&) { s.effector(BipedEffector::Head).position.x = kNaN; }},
     {"animated pose joint left calf has position",
      [](BipedIkSolver&, Pose& p) { At(p, BipedJoint::LeftCalf).position.y = kNaN; }},
     {"animated pose joint chest has rotation (0, 0, 0, 0), which is not a unit quaternion",
@@ -68,10 +76,20 @@ TEST(BipedIkValidation, WrongBufferSizesAndMissingSettingsAreRefused) {
               std::string::npos);
     EXPECT_NE(BipedIkJob({&solver, tooSmall, animated})
                   .Validate()
-                  ->find("animated pose has 3 joints; it must have 17"),
+                  ->find("animated pose has 3 joints; it must have 20"),
               std::string::npos);
     EXPECT_NE(BipedIkJob({&solver, animated, tooSmall}).Validate()->find("solved pose has room for 3 joints"),
               std::string::npos);
+}
+
+TEST(BipedIkValidation, ASkeletonMissingARequiredJointIsRefusedNamingIt) {
+    BipedIkSolver solver;
+    Pose animated = MakeTestHumanoid();
+    Pose solved{};
+    BipedJointSet noSpine = BipedJointSet::All().Without(BipedJoint::Spine);
+    std::optional<std::string> error = BipedIkJob({&solver, animated, solved, noSpine}).Validate();
+    ASSERT_TRUE(error.has_value());
+    EXPECT_NE(error->find("the skeleton has no spine"), std::string::npos) << *error;
 }
 
 TEST(BipedIkValidation, DefaultSettingsOnTheTestHumanoidAreValid) {

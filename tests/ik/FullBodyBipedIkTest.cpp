@@ -169,6 +169,39 @@ TEST_F(FullBodyBipedIkTest, AnOutOfReachHandWithFullPullDragsTheBodyWhileAPinned
     EXPECT_LT(Vector3::Distance(character.Bone(B::RightFoot)->position(), foot), kMillimetre);
 }
 
+// The character has no upper chest: the hips, spine, chest and clavicle lean the reach in, and the bones
+// return to their animated pose when the weight is let go.
+TEST_F(FullBodyBipedIkTest, AFarReachBendsTheCharactersTrunkAndLettingGoPutsItBack) {
+    for (B foot : {B::LeftFoot, B::RightFoot})
+        Drive(foot == B::LeftFoot ? BipedEffector::LeftFoot : BipedEffector::RightFoot,
+              character.Bone(foot)->position());
+    const Vector3 target{-1.4f, 1.3f, 0.9f};
+    Drive(BipedEffector::LeftHand, target);
+    std::vector<Quaternion> before;
+    const B bending[] = {B::Hips, B::Spine, B::Chest, B::LeftShoulder};
+    for (B bone : bending)
+        before.push_back(character.Bone(bone)->localRotation());
+    const Quaternion rightShoulder = character.Bone(B::RightShoulder)->localRotation();
+    Frame();
+    for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_GT(Quaternion::Angle(character.Bone(bending[i])->localRotation(), before[i]), 0.5f)
+            << HumanBoneName(bending[i]);
+    }
+    EXPECT_LT(Quaternion::Angle(character.Bone(B::RightShoulder)->localRotation(), rightShoulder), 1e-3f)
+        << "the other clavicle rides along";
+    character.ik->solver.StiffenTrunk();
+    Vector3 bentHand = character.Bone(B::LeftHand)->position();
+    Frame();
+    EXPECT_LT(Vector3::Distance(bentHand, target),
+              Vector3::Distance(character.Bone(B::LeftHand)->position(), target) - 0.01f)
+        << "the stiff trunk leaves the hand farther off";
+    Effector(BipedEffector::LeftHand).positionWeight = 0.0f;
+    Effector(BipedEffector::LeftFoot).positionWeight = 0.0f;
+    Effector(BipedEffector::RightFoot).positionWeight = 0.0f;
+    Frame();
+    EXPECT_EQ(LocalPose(character), animated);
+}
+
 TEST_F(FullBodyBipedIkTest, DegenerateTargetsGiveFinitePoses) {
     const Vector3 pelvis = character.Bone(B::Hips)->position();
     const Vector3 leftShoulder = character.Bone(B::LeftUpperArm)->position();
@@ -270,7 +303,8 @@ class FullBodyBipedIkContent : public IkSceneTest {};
 TEST_F(FullBodyBipedIkContent, PrefabsSetUpTheSolverAndUnknownFieldsAreNamed) {
     const char* text = R"({"name": "Player", "components": [{"type": "FullBodyBipedIk", "fields": {
         "solver": {"iterations": 6, "leftHand": {"target": {"ref": "Hand"}, "positionWeight": 0.5,
-                   "maintainRelativePositionWeight": 1}, "leftArm": {"pull": 0.25, "bendHint": [0, 1, 0]}}}}],
+                   "maintainRelativePositionWeight": 1}, "leftArm": {"pull": 0.25, "bendHint": [0, 1, 0]},
+                   "head": {"rotationWeight": 0.5}, "chestBend": {"stiffness": 0.8, "maxAngle": 12}}}}],
       "children": [{"name": "Hand", "position": [1, 2, 3]}]})";
     auto prefab = LoadPrefabText(text, "Players/Player.prefab.json");
     auto* ik = prefab->root()->GetComponent<FullBodyBipedIk>();
@@ -282,6 +316,10 @@ TEST_F(FullBodyBipedIkContent, PrefabsSetUpTheSolverAndUnknownFieldsAreNamed) {
     EXPECT_EQ(ik->leftArmChain().pull, 0.25f);
     EXPECT_EQ(ik->leftArmChain().bendHint, Vector3(0, 1, 0));
     EXPECT_EQ(ik->rightArmChain().bendHint, kArmBendHint) << "unset fields keep their defaults";
+    EXPECT_EQ(ik->headEffector().rotationWeight, 0.5f);
+    EXPECT_EQ(ik->bend(BipedBendBone::Chest).stiffness, 0.8f);
+    EXPECT_EQ(ik->bend(BipedBendBone::Chest).maxAngle, 12.0f);
+    EXPECT_EQ(ik->bend(BipedBendBone::Spine).stiffness, kDefaultBends[Index(BipedBendBone::Spine)].stiffness);
 
     std::string bad = text;
     bad.replace(bad.find("\"pull\""), 6, "\"pul\"");
@@ -295,6 +333,7 @@ TEST_F(FullBodyBipedIkContent, InstantiateCopiesTheSettingsOntoTheCopysOwnTarget
     original.ik->leftHandEffector().positionWeight = 0.75f;
     original.ik->rightArmChain().pull = 0.5f;
     original.ik->solver.iterations = 2;
+    original.ik->bend(BipedBendBone::Neck).maxAngle = 5.0f;
     GameObject* copy = Instantiate(original.root, nullptr);
     auto* ik = copy->GetComponent<FullBodyBipedIk>();
     ASSERT_NE(ik, nullptr);
@@ -303,6 +342,7 @@ TEST_F(FullBodyBipedIkContent, InstantiateCopiesTheSettingsOntoTheCopysOwnTarget
     EXPECT_EQ(ik->leftHandEffector().positionWeight, 0.75f);
     EXPECT_EQ(ik->rightArmChain().pull, 0.5f);
     EXPECT_EQ(ik->solver.iterations, 2);
+    EXPECT_EQ(ik->bend(BipedBendBone::Neck).maxAngle, 5.0f);
 }
 
 }  // namespace

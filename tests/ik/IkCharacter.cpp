@@ -14,16 +14,19 @@ struct BoneEntry {
     B parent;
 };
 
-// Joints in solver order with the humanoid bone each maps to and its parent bone.
+// Joints in solver order with the humanoid bone each maps to and its parent bone. Like the game's fighter,
+// the character has no upper chest: its neck and clavicles hang from the chest.
 const BoneEntry kBones[] = {
     {"Hips", B::Hips, BipedJoint::Pelvis, B::LastBone},
     {"Spine", B::Spine, BipedJoint::Spine, B::Hips},
     {"Chest", B::Chest, BipedJoint::Chest, B::Spine},
     {"Neck", B::Neck, BipedJoint::Neck, B::Chest},
     {"Head", B::Head, BipedJoint::Head, B::Neck},
+    {"LeftShoulder", B::LeftShoulder, BipedJoint::LeftClavicle, B::Chest},
     {"LeftUpperArm", B::LeftUpperArm, BipedJoint::LeftUpperArm, B::LeftShoulder},
     {"LeftLowerArm", B::LeftLowerArm, BipedJoint::LeftForearm, B::LeftUpperArm},
     {"LeftHand", B::LeftHand, BipedJoint::LeftHand, B::LeftLowerArm},
+    {"RightShoulder", B::RightShoulder, BipedJoint::RightClavicle, B::Chest},
     {"RightUpperArm", B::RightUpperArm, BipedJoint::RightUpperArm, B::RightShoulder},
     {"RightLowerArm", B::RightLowerArm, BipedJoint::RightForearm, B::RightUpperArm},
     {"RightHand", B::RightHand, BipedJoint::RightHand, B::RightLowerArm},
@@ -58,17 +61,8 @@ struct Builder {
     }
 
     void Build(Transform* model) {
-        const JointPose& chest = At(pose, BipedJoint::Chest);
         for (const BoneEntry& entry : kBones) {
             const JointPose& joint = At(pose, entry.joint);
-            bool leftArm = entry.bone == B::LeftUpperArm, rightArm = entry.bone == B::RightUpperArm;
-            if (leftArm || rightArm) {
-                // The clavicle sits half way out to the shoulder joint; the solver never sees it.
-                Add(leftArm ? B::LeftShoulder : B::RightShoulder, B::Chest,
-                    leftArm ? "LeftShoulder" : "RightShoulder",
-                    Vector3::Lerp(chest.position, joint.position, 0.5f),
-                    chest.rotation * Quaternion::Euler(0, 0, leftArm ? 10.0f : -10.0f), model);
-            }
             Add(entry.bone, entry.parent, entry.name, joint.position, joint.rotation, model);
         }
         for (bool left : {true, false}) {
@@ -82,15 +76,15 @@ struct Builder {
 
 const char* TargetName(BipedEffector effector) {
     constexpr const char* names[] = {"Body",     "LeftHand",  "RightHand", "LeftShoulder", "RightShoulder",
-                                     "LeftFoot", "RightFoot", "LeftThigh", "RightThigh"};
+                                     "LeftFoot", "RightFoot", "LeftThigh", "RightThigh",   "Head"};
     return names[Index(effector)];
 }
 
 }  // namespace
 
 HumanBodyBones TargetBone(BipedEffector effector) {
-    constexpr B bones[] = {B::Hips,     B::LeftHand,  B::RightHand,    B::LeftUpperArm, B::RightUpperArm,
-                           B::LeftFoot, B::RightFoot, B::LeftUpperLeg, B::RightUpperLeg};
+    constexpr B bones[] = {B::Hips,     B::LeftHand,  B::RightHand,    B::LeftUpperArm,  B::RightUpperArm,
+                           B::LeftFoot, B::RightFoot, B::LeftUpperLeg, B::RightUpperLeg, B::Head};
     return bones[Index(effector)];
 }
 

@@ -14,8 +14,8 @@
 namespace engine::test {
 
 // The test humanoid built from game objects the way a character prefab is: "Character" carries the solver,
-// "Character/Model" the animator over a skeleton with clavicles between chest and upper arms and toes below
-// the feet, and "Character/Targets/<name>" one target per effector, each placed on its bone.
+// "Character/Model" the animator over a skeleton with clavicles between chest and upper arms, no upper chest
+// and toes below the feet, and "Character/Targets/<name>" one target per effector, each placed on its bone.
 struct IkCharacter {
     GameObject* root = nullptr;
     Animator* animator = nullptr;

@@ -20,12 +20,14 @@ void TurnToward(Pose& pose, BipedJoint joint, BipedJoint child, Vector3 up, floa
 
 void PlaceSide(Pose& pose, bool left) {
     auto side = [left](Vector3 v) { return left ? v : Mirror(v); };
+    BipedJoint clavicle = left ? BipedJoint::LeftClavicle : BipedJoint::RightClavicle;
     BipedJoint upperArm = left ? BipedJoint::LeftUpperArm : BipedJoint::RightUpperArm;
     BipedJoint forearm = left ? BipedJoint::LeftForearm : BipedJoint::RightForearm;
     BipedJoint hand = left ? BipedJoint::LeftHand : BipedJoint::RightHand;
     BipedJoint thigh = left ? BipedJoint::LeftThigh : BipedJoint::RightThigh;
     BipedJoint calf = left ? BipedJoint::LeftCalf : BipedJoint::RightCalf;
     BipedJoint foot = left ? BipedJoint::LeftFoot : BipedJoint::RightFoot;
+    Place(pose, clavicle, side({-0.04f, 1.40f, 0.01f}));
     Place(pose, upperArm, side({-0.17f, 1.42f, 0.0f}));
     Place(pose, forearm, side({-0.45f, 1.40f, -0.04f}));
     Place(pose, hand, side({-0.70f, 1.41f, 0.0f}));
@@ -33,6 +35,7 @@ void PlaceSide(Pose& pose, bool left) {
     Place(pose, calf, side({-0.10f, 0.50f, 0.05f}));
     Place(pose, foot, side({-0.10f, 0.08f, -0.01f}));
     float twist = left ? 12.0f : -12.0f;
+    TurnToward(pose, clavicle, upperArm, Vector3::up(), twist * 0.5f);
     TurnToward(pose, upperArm, forearm, Vector3::up(), twist);
     TurnToward(pose, forearm, hand, Vector3::up(), -twist);
     At(pose, hand).rotation = Quaternion::Euler(5.0f, 0.0f, left ? 80.0f : -80.0f);
@@ -54,12 +57,14 @@ Pose MakeTestHumanoid() {
     Pose pose{};
     Place(pose, BipedJoint::Pelvis, {0.0f, 0.98f, 0.0f});
     Place(pose, BipedJoint::Spine, {0.0f, 1.08f, 0.0f});
-    Place(pose, BipedJoint::Chest, {0.0f, 1.25f, 0.01f});
+    Place(pose, BipedJoint::Chest, {0.0f, 1.22f, 0.01f});
+    Place(pose, BipedJoint::UpperChest, {0.0f, 1.34f, 0.01f});
     Place(pose, BipedJoint::Neck, {0.0f, 1.48f, 0.0f});
     Place(pose, BipedJoint::Head, {0.0f, 1.58f, 0.02f});
     At(pose, BipedJoint::Pelvis).rotation = Quaternion::Euler(0.0f, 3.0f, 0.0f);
     At(pose, BipedJoint::Spine).rotation = Quaternion::Euler(-2.0f, 3.0f, 0.0f);
     At(pose, BipedJoint::Chest).rotation = Quaternion::Euler(-4.0f, 2.0f, 1.0f);
+    At(pose, BipedJoint::UpperChest).rotation = Quaternion::Euler(-3.0f, 1.0f, 0.0f);
     At(pose, BipedJoint::Neck).rotation = Quaternion::Euler(5.0f, 0.0f, 0.0f);
     At(pose, BipedJoint::Head).rotation = Quaternion::Euler(8.0f, -2.0f, 0.0f);
     PlaceSide(pose, true);

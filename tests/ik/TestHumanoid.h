@@ -9,7 +9,8 @@ namespace engine::test {
 using Pose = std::array<JointPose, kBipedJointCount>;
 
 // A humanoid about 1.7 m tall in metres, facing +Z with +Y up (left-handed, so its left is -X), in a T-pose
-// with elbows bent slightly back and knees slightly forward, as an animator would leave it. Bones carry
+// with elbows bent slightly back and knees slightly forward, as an animator would leave it. It has every
+// joint, the optional upper chest and clavicles too. Bones carry
 // turns with some twist, so tests see whether the twist survives a solve.
 Pose MakeTestHumanoid();
 
@@ -34,7 +35,8 @@ void Drive(BipedIkSolver& solver, BipedLimb limb, Vector3 target, float weight);
 
 inline constexpr BipedLimb kAllLimbs[] = {BipedLimb::LeftArm, BipedLimb::RightArm, BipedLimb::LeftLeg,
                                           BipedLimb::RightLeg};
-inline constexpr BipedJoint kTrunkJoints[] = {BipedJoint::Pelvis, BipedJoint::Spine, BipedJoint::Chest,
-                                              BipedJoint::Neck, BipedJoint::Head};
+inline constexpr BipedJoint kTrunkJoints[] = {
+    BipedJoint::Pelvis, BipedJoint::Spine, BipedJoint::Chest,        BipedJoint::UpperChest,
+    BipedJoint::Neck,   BipedJoint::Head,  BipedJoint::LeftClavicle, BipedJoint::RightClavicle};
 
 }  // namespace engine::test

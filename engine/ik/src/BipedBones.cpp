@@ -7,32 +7,13 @@ namespace {
 
 using B = HumanBodyBones;
 
-struct JointSource {
-    BipedJoint joint;
-    // Tried in order; the first the humanoid maps is the joint's bone.
-    std::array<HumanBodyBones, 3> candidates;
-    int candidateCount;
+// The humanoid bone of every joint, in joint order.
+constexpr std::array<HumanBodyBones, kBipedJointCount> kSources = {
+    B::Hips,          B::Spine,         B::Chest,         B::UpperChest,    B::Neck,
+    B::Head,          B::LeftShoulder,  B::LeftUpperArm,  B::LeftLowerArm,  B::LeftHand,
+    B::RightShoulder, B::RightUpperArm, B::RightLowerArm, B::RightHand,     B::LeftUpperLeg,
+    B::LeftLowerLeg,  B::LeftFoot,      B::RightUpperLeg, B::RightLowerLeg, B::RightFoot,
 };
-
-constexpr std::array<JointSource, kBipedJointCount> kSources = {{
-    {BipedJoint::Pelvis, {B::Hips}, 1},
-    {BipedJoint::Spine, {B::Spine}, 1},
-    {BipedJoint::Chest, {B::UpperChest, B::Chest, B::Spine}, 3},
-    {BipedJoint::Neck, {B::Neck, B::Head}, 2},
-    {BipedJoint::Head, {B::Head}, 1},
-    {BipedJoint::LeftUpperArm, {B::LeftUpperArm}, 1},
-    {BipedJoint::LeftForearm, {B::LeftLowerArm}, 1},
-    {BipedJoint::LeftHand, {B::LeftHand}, 1},
-    {BipedJoint::RightUpperArm, {B::RightUpperArm}, 1},
-    {BipedJoint::RightForearm, {B::RightLowerArm}, 1},
-    {BipedJoint::RightHand, {B::RightHand}, 1},
-    {BipedJoint::LeftThigh, {B::LeftUpperLeg}, 1},
-    {BipedJoint::LeftCalf, {B::LeftLowerLeg}, 1},
-    {BipedJoint::LeftFoot, {B::LeftFoot}, 1},
-    {BipedJoint::RightThigh, {B::RightUpperLeg}, 1},
-    {BipedJoint::RightCalf, {B::RightLowerLeg}, 1},
-    {BipedJoint::RightFoot, {B::RightFoot}, 1},
-}};
 
 // Bitwise, so that a pose the solver handed through unchanged is never written back.
 bool Same(const JointPose& a, const JointPose& b) {
@@ -42,20 +23,22 @@ bool Same(const JointPose& a, const JointPose& b) {
 }  // namespace
 
 std::optional<std::string> BipedBones::Bind(Animator& animator) {
-    for (const JointSource& source : kSources) {
-        Transform* bone = nullptr;
-        for (int i = 0; i < source.candidateCount && !bone; ++i)
-            bone = animator.GetBoneTransform(source.candidates[i]);
-        if (!bone)
-            return "the humanoid maps no " + std::string(HumanBoneName(source.candidates[0])) + " bone";
-        bones_[Index(source.joint)] = bone;
+    joints_ = BipedJointSet::All();
+    for (int i = 0; i < kBipedJointCount; ++i) {
+        const auto joint = static_cast<BipedJoint>(i);
+        bones_[i] = animator.GetBoneTransform(kSources[i]);
+        if (bones_[i])
+            continue;
+        if (!IsOptional(joint))
+            return "the humanoid maps no " + std::string(HumanBoneName(kSources[i])) + " bone";
+        joints_ = joints_.Without(joint);
     }
     return std::nullopt;
 }
 
 void BipedBones::ReadPose(std::span<JointPose> pose) const {
     for (int i = 0; i < kBipedJointCount; ++i)
-        pose[i] = {bones_[i]->position(), bones_[i]->rotation()};
+        pose[i] = bones_[i] ? JointPose{bones_[i]->position(), bones_[i]->rotation()} : JointPose{};
 }
 
 void BipedBones::WritePose(std::span<const JointPose> animated, std::span<const JointPose> solved,
@@ -64,7 +47,9 @@ void BipedBones::WritePose(std::span<const JointPose> animated, std::span<const 
     constexpr float kMovedDistance = 1e-5f;
     std::array<bool, kBipedJointCount> written{};
     for (int i = 0; i < kBipedJointCount; ++i) {
-        const int parent = kBipedParents[i];
+        if (!bones_[i])
+            continue;
+        const int parent = joints_.ParentOf(i);
         if (Same(animated[i], solved[i]) && (parent < 0 || !written[parent]))
             continue;
         written[i] = true;

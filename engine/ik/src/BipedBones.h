@@ -13,17 +13,19 @@
 
 namespace engine {
 
-// The humanoid's transforms for the solver's joints, in joint order. Optional bones stand in for each
-// other the way a humanoid rig allows: the chest is the upper chest when there is one, else the chest,
-// else the spine; a missing neck is the head. Bones between the solver's joints (shoulders, an unmapped
-// chest) and below them (toes) are not joints: they ride along on their parents.
+// The humanoid's transforms for the solver's joints, in joint order. The chest, upper chest, neck and
+// shoulders (clavicles) may be missing from the humanoid; the other bones are required. Bones below the
+// solver's joints (toes) ride along on their parents.
 class BipedBones {
 public:
     // An error naming the first required bone the humanoid lacks, or none.
     std::optional<std::string> Bind(Animator& animator);
+    // The joints the bound humanoid has.
+    BipedJointSet joints() const { return joints_; }
 
     void ReadPose(std::span<JointPose> pose) const;
-    // Writes back, parents before children, every joint whose pose changed or whose parent joint was
+    // Writes back, parents before children, every joint the humanoid has whose pose changed or whose parent
+    // joint was
     // written. Joints left alone keep their animated local values bit for bit. Below the pelvis only
     // rotations are written, unless the solver moved a joint away from where its parent carries it (a
     // shoulder or thigh effector): then its position is written too, and its animated local position is
@@ -33,6 +35,7 @@ public:
 
 private:
     std::array<Transform*, kBipedJointCount> bones_{};
+    BipedJointSet joints_ = BipedJointSet::All();
 };
 
 // Puts every moved bone back to its animated local position and forgets it.

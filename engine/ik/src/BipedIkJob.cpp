@@ -6,15 +6,22 @@
 
 #include "BodyDrag.h"
 #include "LimbSolve.h"
+#include "TrunkBend.h"
 
 namespace engine {
 namespace {
 
 using Pose = std::array<JointPose, kBipedJointCount>;
 
-// The rigid motion of the trunk (pelvis, spine, chest, neck, head and the limb roots riding on it): a turn
-// about the animated pelvis and then a shift. Kept apart so that an untouched trunk is copied, not
-// recomputed, and comes out bit for bit as animated.
+// Below this a limb's root and goal move alike with the trunk, so moving the trunk cannot help it reach.
+constexpr float kMinFollow = 1e-6f;
+
+constexpr BipedJoint kTrunkJoints[] = {BipedJoint::Pelvis,       BipedJoint::Spine,        BipedJoint::Chest,
+                                       BipedJoint::UpperChest,   BipedJoint::Neck,         BipedJoint::Head,
+                                       BipedJoint::LeftClavicle, BipedJoint::RightClavicle};
+
+// The rigid motion of the trunk: a turn about the animated pelvis and then a shift. Kept apart so that an
+// untouched trunk is copied, not recomputed, and comes out bit for bit as animated.
 struct TrunkMotion {
     Vector3 pivot;
     Quaternion turn;
@@ -24,10 +31,30 @@ struct TrunkMotion {
 
     Vector3 Turned(Vector3 p) const { return turned ? pivot + turn * (p - pivot) : p; }
     Quaternion Turned(Quaternion r) const { return turned ? (turn * r).normalized() : r; }
-    JointPose Carried(const JointPose& pose) const {
-        return {Turned(pose.position) + shift, Turned(pose.rotation)};
-    }
+    // Where the body effector alone puts a point of the trunk; the trunk bends there.
+    Vector3 AtRest(Vector3 p) const { return Turned(p) + rest; }
     bool Moved() const { return turned || shift.x != 0.0f || shift.y != 0.0f || shift.z != 0.0f; }
+};
+
+// How the trunk carries what rides on one of its bones: the rigid motion, and the bend of that bone when
+// the trunk bends (none for the legs, which hang from the unbent pelvis).
+struct Carrier {
+    const TrunkMotion* trunk = nullptr;
+    const RigidTurn* bend = nullptr;
+
+    // Where a point goes before the drag's shift is added.
+    Vector3 Place(Vector3 p) const {
+        return bend ? bend->Apply(trunk->AtRest(p)) - trunk->rest : trunk->Turned(p);
+    }
+    Vector3 Carried(Vector3 p) const { return Place(p) + trunk->shift; }
+    Quaternion Carried(Quaternion r) const {
+        return bend ? (bend->rotation * trunk->Turned(r)).normalized() : trunk->Turned(r);
+    }
+    JointPose Carried(const JointPose& pose) const {
+        return {Carried(pose.position), Carried(pose.rotation)};
+    }
+    Quaternion Turn() const { return bend ? (bend->rotation * trunk->turn).normalized() : trunk->turn; }
+    bool Moved() const { return bend || trunk->Moved(); }
 };
 
 TrunkMotion BodyEffectorMotion(const IkEffector& body, const JointPose& pelvis) {
@@ -55,9 +82,13 @@ struct LimbPlan {
     // Nothing drives the limb and its end rides with the trunk: it is carried as animated.
     bool ridesAlong = false;
     bool endRidesWithTrunk = false;
+
+    Vector3 RootToGoalAt(Vector3 shift) const {
+        return goalBase + shift * goalFollow - (rootBase + shift * rootFollow);
+    }
 };
 
-LimbPlan PlanLimb(const BipedIkSolver& ik, BipedLimb limb, const Pose& animated, const TrunkMotion& trunk) {
+LimbPlan PlanLimb(const BipedIkSolver& ik, BipedLimb limb, const Pose& animated, const Carrier& carrier) {
     const BipedLimbJoints joints = LimbJoints(limb);
     const IkEffector& rootEffector = ik.effector(RootEffector(limb));
     const IkEffector& endEffector = ik.effector(EndEffector(limb));
@@ -67,14 +98,14 @@ LimbPlan PlanLimb(const BipedIkSolver& ik, BipedLimb limb, const Pose& animated,
 
     LimbPlan plan;
     plan.reach = (mid - root).magnitude() + (end - mid).magnitude();
-    plan.rootBase = trunk.Turned(root);
+    plan.rootBase = carrier.Place(root);
     if (rootEffector.positionWeight > 0.0f) {
         plan.rootBase = Vector3::Lerp(plan.rootBase, rootEffector.position, rootEffector.positionWeight);
         plan.rootFollow = 1.0f - rootEffector.positionWeight;
     }
     // Feet always ride with the trunk when undriven; hands as much as their maintain weight says.
     const float carry = IsArm(limb) ? endEffector.maintainRelativePositionWeight : 1.0f;
-    Vector3 undriven = carry == 1.0f ? trunk.Turned(end) : Vector3::Lerp(end, trunk.Turned(end), carry);
+    Vector3 undriven = carry == 1.0f ? carrier.Place(end) : Vector3::Lerp(end, carrier.Place(end), carry);
     plan.goalBase = undriven;
     plan.goalFollow = carry;
     if (endEffector.positionWeight > 0.0f) {
@@ -91,37 +122,178 @@ LimbReach ReachOf(const LimbPlan& plan, const IkEffector& endEffector, const IkC
             endEffector.positionWeight, chain.pull};
 }
 
-void MoveTrunk(const Pose& animated, const TrunkMotion& trunk, Pose& solved) {
-    for (BipedJoint joint :
-         {BipedJoint::Pelvis, BipedJoint::Spine, BipedJoint::Chest, BipedJoint::Neck, BipedJoint::Head}) {
-        solved[Index(joint)] = trunk.Moved() ? trunk.Carried(animated[Index(joint)]) : animated[Index(joint)];
+// A weighted hand that reaches its target with the trunk at rest; the bend must not take that away.
+bool HoldsAtRest(const IkEffector& endEffector, const LimbPlan& plan, const TrunkMotion& trunk) {
+    return endEffector.positionWeight > 0.0f && std::fabs(plan.goalFollow - plan.rootFollow) > kMinFollow &&
+           plan.RootToGoalAt(trunk.rest).sqrMagnitude() <= plan.reach * plan.reach;
+}
+
+BipedBendBone BendBoneOf(BipedJoint joint) {
+    return static_cast<BipedBendBone>(TrunkBend::BoneOf(joint));
+}
+
+// The trunk bone an arm hangs from on this skeleton: its clavicle, else the top of the spine.
+BipedBendBone ArmCarrierBone(BipedLimb arm, BipedJointSet joints) {
+    return BendBoneOf(static_cast<BipedJoint>(joints.ParentOf(Index(LimbJoints(arm).root))));
+}
+
+Carrier LimbCarrier(BipedLimb limb, BipedJointSet joints, const TrunkMotion& trunk, const TrunkBend& bend) {
+    if (!IsArm(limb) || !bend.active())
+        return {&trunk, nullptr};
+    return {&trunk, &bend.Carrying(ArmCarrierBone(limb, joints))};
+}
+
+// What bends the trunk: every weighted hand that its pull would drag the trunk for, and the head effector.
+int CollectBendPulls(const BipedIkSolver& ik, const Pose& animated, const TrunkMotion& trunk,
+                     const std::array<LimbPlan, kBipedLimbCount>& plans,
+                     std::array<BendPull, kMaxBendPulls>& pulls) {
+    int count = 0;
+    for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm}) {
+        const LimbPlan& plan = plans[Index(arm)];
+        const float pull = ik.chain(arm).pull;
+        if (ik.effector(EndEffector(arm)).positionWeight <= 0.0f || pull <= 0.0f ||
+            plan.rootFollow - plan.goalFollow <= kMinFollow)
+            continue;
+        Vector3 toGoal = plan.RootToGoalAt(trunk.rest);
+        float distance = toGoal.magnitude();
+        if (distance <= plan.reach)
+            continue;
+        Vector3 root = trunk.AtRest(animated[Index(LimbJoints(arm).root)].position);
+        pulls[count++] = {root, toGoal * ((distance - plan.reach) / distance), pull,
+                          BendBoneOf(Clavicle(arm))};
+    }
+    const IkEffector& head = ik.effector(BipedEffector::Head);
+    if (head.positionWeight > 0.0f) {
+        Vector3 place = trunk.AtRest(animated[Index(BipedJoint::Head)].position);
+        pulls[count++] = {place, (head.position - place) * head.positionWeight, 1.0f, BipedBendBone::Neck};
+    }
+    return count;
+}
+
+// Takes back as little of the spine's bend as keeps every holding hand within reach. Each of them reaches
+// with the spine unbent (their own clavicles do not turn: only an over-reaching hand turns its clavicle), so
+// the largest part of the bend that keeps them all reaching is found by halving.
+void KeepHoldingHands(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated,
+                      const TrunkMotion& trunk, const std::array<LimbPlan, kBipedLimbCount>& rigidPlans,
+                      TrunkBend& bend) {
+    std::array<BipedLimb, 2> holding{};
+    int holdingCount = 0;
+    for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm})
+        if (HoldsAtRest(ik.effector(EndEffector(arm)), rigidPlans[Index(arm)], trunk))
+            holding[holdingCount++] = arm;
+    auto allHold = [&] {
+        for (int i = 0; i < holdingCount; ++i) {
+            LimbPlan plan = PlanLimb(ik, holding[i], animated, LimbCarrier(holding[i], joints, trunk, bend));
+            if (plan.RootToGoalAt(trunk.rest).sqrMagnitude() > plan.reach * plan.reach)
+                return false;
+        }
+        return true;
+    };
+    if (holdingCount == 0 || allHold())
+        return;
+    float low = 0.0f;
+    float high = 1.0f;
+    for (int step = 0; step < 10; ++step) {
+        float middle = 0.5f * (low + high);
+        bend.Compose(middle);
+        (allHold() ? low : high) = middle;
+    }
+    bend.Compose(low);
+}
+
+// A shoulder effector's rotation weight turns the clavicle toward its rotation, carrying the arm along.
+void TurnClavicles(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated,
+                   const TrunkMotion& trunk, TrunkBend& bend) {
+    for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm}) {
+        const IkEffector& shoulder = ik.effector(RootEffector(arm));
+        if (shoulder.rotationWeight <= 0.0f || !joints.Has(Clavicle(arm)))
+            continue;
+        const BipedBendBone bone = BendBoneOf(Clavicle(arm));
+        Quaternion current =
+            (bend.Carrying(bone).rotation * trunk.Turned(animated[Index(Clavicle(arm))].rotation))
+                .normalized();
+        Quaternion wanted = Quaternion::Slerp(current, shoulder.rotation, shoulder.rotationWeight);
+        bend.TurnTopBone(bone, wanted * Quaternion::Inverse(current));
     }
 }
 
-void CarryLimb(BipedLimbJoints joints, const Pose& animated, const TrunkMotion& trunk, Pose& solved) {
-    for (BipedJoint joint : {joints.root, joints.mid, joints.end}) {
-        solved[Index(joint)] = trunk.Moved() ? trunk.Carried(animated[Index(joint)]) : animated[Index(joint)];
+TrunkBend BendTrunk(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated,
+                    const TrunkMotion& trunk, const std::array<LimbPlan, kBipedLimbCount>& rigidPlans) {
+    std::array<BendPull, kMaxBendPulls> pulls{};
+    const int pullCount = CollectBendPulls(ik, animated, trunk, rigidPlans, pulls);
+    std::array<Vector3, kBipedBendBoneCount> rest{};
+    for (int bone = 0; bone < kBipedBendBoneCount; ++bone) {
+        const BipedJoint joint = BendJoint(static_cast<BipedBendBone>(bone));
+        if (joints.Has(joint))
+            rest[bone] = trunk.AtRest(animated[Index(joint)].position);
     }
+    TrunkBend bend;
+    bend.Plan(ik.bends, joints, rest, std::span<const BendPull>(pulls.data(), pullCount));
+    if (bend.planned())
+        KeepHoldingHands(ik, joints, animated, trunk, rigidPlans, bend);
+    TurnClavicles(ik, joints, animated, trunk, bend);
+    return bend;
+}
+
+void MoveTrunk(const Pose& animated, BipedJointSet joints, const TrunkMotion& trunk, const TrunkBend& bend,
+               Pose& solved) {
+    for (BipedJoint joint : kTrunkJoints) {
+        if (!joints.Has(joint))
+            continue;
+        const JointPose& pose = animated[Index(joint)];
+        if (!bend.active()) {
+            solved[Index(joint)] = trunk.Moved() ? Carrier{&trunk}.Carried(pose) : pose;
+            continue;
+        }
+        // A joint goes where the bone it hangs from carries it, and turns with its own bone.
+        const int parent = joints.ParentOf(Index(joint));
+        const RigidTurn* hangsFrom =
+            parent < 0 ? nullptr : &bend.Carrying(BendBoneOf(static_cast<BipedJoint>(parent)));
+        const int own = TrunkBend::BoneOf(joint);
+        const RigidTurn* turnsWith = own >= 0 ? &bend.Carrying(static_cast<BipedBendBone>(own)) : hangsFrom;
+        solved[Index(joint)] = {Carrier{&trunk, hangsFrom}.Carried(pose.position),
+                                Carrier{&trunk, turnsWith}.Carried(pose.rotation)};
+    }
+}
+
+void CarryLimb(BipedLimbJoints joints, const Pose& animated, const Carrier& carrier, Pose& solved) {
+    for (BipedJoint joint : {joints.root, joints.mid, joints.end})
+        solved[Index(joint)] =
+            carrier.Moved() ? carrier.Carried(animated[Index(joint)]) : animated[Index(joint)];
+}
+
+LimbPose Gather(BipedLimbJoints joints, const Pose& pose) {
+    return {pose[Index(joints.root)], pose[Index(joints.mid)], pose[Index(joints.end)]};
+}
+
+void Scatter(BipedLimbJoints joints, const LimbPose& limb, Pose& pose) {
+    pose[Index(joints.root)] = limb.root;
+    pose[Index(joints.mid)] = limb.mid;
+    pose[Index(joints.end)] = limb.end;
 }
 
 void SolveOneLimb(const BipedIkSolver& ik, BipedLimb limb, const LimbPlan& plan, const Pose& animated,
-                  const TrunkMotion& trunk, Pose& solved) {
+                  const Carrier& carrier, Pose& solved) {
     const BipedLimbJoints joints = LimbJoints(limb);
-    if (plan.ridesAlong && (plan.endRidesWithTrunk || !trunk.Moved())) {
-        CarryLimb(joints, animated, trunk, solved);
+    if (plan.ridesAlong && (plan.endRidesWithTrunk || !carrier.Moved())) {
+        CarryLimb(joints, animated, carrier, solved);
     } else {
         LimbSolveInput in;
         in.root = animated[Index(joints.root)];
         in.mid = animated[Index(joints.mid)];
         in.end = animated[Index(joints.end)];
-        in.trunkTurn = trunk.turn;
+        in.trunkTurn = carrier.Turn();
         in.bendHint = animated[Index(BipedJoint::Pelvis)].rotation * ik.chain(limb).bendHint;
-        in.rootPosition = plan.rootBase + trunk.shift * plan.rootFollow;
-        in.goal = plan.goalBase + trunk.shift * plan.goalFollow;
-        LimbPose pose = SolveLimb(in);
-        solved[Index(joints.root)] = pose.root;
-        solved[Index(joints.mid)] = pose.mid;
-        solved[Index(joints.end)] = pose.end;
+        in.rootPosition = plan.rootBase + carrier.trunk->shift * plan.rootFollow;
+        in.goal = plan.goalBase + carrier.trunk->shift * plan.goalFollow;
+        Scatter(joints, SolveLimb(in), solved);
+    }
+    const IkEffector& rootEffector = ik.effector(RootEffector(limb));
+    if (!IsArm(limb) && rootEffector.rotationWeight > 0.0f) {
+        LimbPose pose = Gather(joints, solved);
+        TurnAtRoot(pose, rootEffector.rotation, rootEffector.rotationWeight,
+                   ik.effector(EndEffector(limb)).positionWeight > 0.0f);
+        Scatter(joints, pose, solved);
     }
     const IkEffector& endEffector = ik.effector(EndEffector(limb));
     if (endEffector.rotationWeight > 0.0f) {
@@ -130,20 +302,36 @@ void SolveOneLimb(const BipedIkSolver& ik, BipedLimb limb, const LimbPlan& plan,
     }
 }
 
-void Solve(const BipedIkSolver& ik, const Pose& animated, Pose& solved) {
+void TurnHead(const IkEffector& head, Pose& solved) {
+    if (head.rotationWeight <= 0.0f)
+        return;
+    Quaternion& rotation = solved[Index(BipedJoint::Head)].rotation;
+    rotation = Quaternion::Slerp(rotation, head.rotation, head.rotationWeight);
+}
+
+void Solve(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated, Pose& solved) {
     TrunkMotion trunk =
         BodyEffectorMotion(ik.effector(BipedEffector::Body), animated[Index(BipedJoint::Pelvis)]);
     std::array<LimbPlan, kBipedLimbCount> plans;
+    for (int i = 0; i < kBipedLimbCount; ++i)
+        plans[i] = PlanLimb(ik, static_cast<BipedLimb>(i), animated, Carrier{&trunk});
+    const TrunkBend bend = BendTrunk(ik, joints, animated, trunk, plans);
+    if (bend.active()) {
+        for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm})
+            plans[Index(arm)] = PlanLimb(ik, arm, animated, LimbCarrier(arm, joints, trunk, bend));
+    }
     std::array<LimbReach, kBipedLimbCount> reaches;
     for (int i = 0; i < kBipedLimbCount; ++i) {
         const auto limb = static_cast<BipedLimb>(i);
-        plans[i] = PlanLimb(ik, limb, animated, trunk);
         reaches[i] = ReachOf(plans[i], ik.effector(EndEffector(limb)), ik.chain(limb));
     }
     trunk.shift = SolveBodyDrag(reaches, trunk.rest, ik.iterations);
-    MoveTrunk(animated, trunk, solved);
-    for (int i = 0; i < kBipedLimbCount; ++i)
-        SolveOneLimb(ik, static_cast<BipedLimb>(i), plans[i], animated, trunk, solved);
+    MoveTrunk(animated, joints, trunk, bend, solved);
+    TurnHead(ik.effector(BipedEffector::Head), solved);
+    for (int i = 0; i < kBipedLimbCount; ++i) {
+        const auto limb = static_cast<BipedLimb>(i);
+        SolveOneLimb(ik, limb, plans[i], animated, LimbCarrier(limb, joints, trunk, bend), solved);
+    }
 }
 
 }  // namespace
@@ -156,7 +344,7 @@ void BipedIkJob::Run() const {
     std::copy(animatedPose.begin(), animatedPose.end(), animated.begin());
     Pose solved = animated;
     if (solver->enabled)
-        Solve(*solver, animated, solved);
+        Solve(*solver, joints, animated, solved);
     std::copy(solved.begin(), solved.end(), solvedPose.begin());
 }
 

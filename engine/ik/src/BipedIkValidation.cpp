@@ -46,8 +46,11 @@ std::string BadWeight(const std::string& owner, std::string_view field, float we
 }
 
 // Names are put together only when something is wrong: validation runs on every solve.
-std::optional<std::string> CheckPose(std::span<const JointPose> pose, std::string_view which) {
+std::optional<std::string> CheckPose(std::span<const JointPose> pose, std::string_view which,
+                                     BipedJointSet joints) {
     for (int i = 0; i < kBipedJointCount; ++i) {
+        if (!joints.Has(static_cast<BipedJoint>(i)))
+            continue;
         auto name = [&] {
             return std::string(which) + " pose joint " +
                    std::string(BipedJointName(static_cast<BipedJoint>(i)));
@@ -87,6 +90,25 @@ std::optional<std::string> CheckChain(BipedLimb which, const IkChain& chain) {
     return std::nullopt;
 }
 
+std::optional<std::string> CheckBend(BipedBendBone which, const IkBend& bend) {
+    auto name = [which] { return std::string(BipedBendBoneName(which)) + " bend"; };
+    if (!IsWeight(bend.stiffness))
+        return BadWeight(name(), "stiffness", bend.stiffness);
+    if (!std::isfinite(bend.maxAngle) || bend.maxAngle < 0.0f || bend.maxAngle > 180.0f)
+        return Fail(name() + " limit is " + Text(bend.maxAngle) + "; it must lie in [0, 180] degrees");
+    return std::nullopt;
+}
+
+std::optional<std::string> CheckJointSet(BipedJointSet joints) {
+    for (int i = 0; i < kBipedJointCount; ++i) {
+        const auto joint = static_cast<BipedJoint>(i);
+        if (!IsOptional(joint) && !joints.Has(joint))
+            return Fail("the skeleton has no " + std::string(BipedJointName(joint)) +
+                        "; only the chest, upper chest, neck and clavicles may be missing");
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> CheckSizes(const BipedIkJob& job) {
     if (job.solver == nullptr)
         return Fail("no solver settings given");
@@ -106,7 +128,9 @@ std::optional<std::string> CheckSizes(const BipedIkJob& job) {
 std::optional<std::string> BipedIkJob::Validate() const {
     if (auto error = CheckSizes(*this))
         return error;
-    if (auto error = CheckPose(animatedPose, "animated"))
+    if (auto error = CheckJointSet(joints))
+        return error;
+    if (auto error = CheckPose(animatedPose, "animated", joints))
         return error;
     for (int i = 0; i < kBipedEffectorCount; ++i) {
         const auto which = static_cast<BipedEffector>(i);
@@ -116,6 +140,11 @@ std::optional<std::string> BipedIkJob::Validate() const {
     for (int i = 0; i < kBipedLimbCount; ++i) {
         const auto which = static_cast<BipedLimb>(i);
         if (auto error = CheckChain(which, solver->chain(which)))
+            return error;
+    }
+    for (int i = 0; i < kBipedBendBoneCount; ++i) {
+        const auto which = static_cast<BipedBendBone>(i);
+        if (auto error = CheckBend(which, solver->bend(which)))
             return error;
     }
     return std::nullopt;

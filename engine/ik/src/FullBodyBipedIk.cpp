@@ -49,7 +49,7 @@ std::optional<std::string> FullBodyBipedIk::TrySolve() {
     std::array<JointPose, kBipedJointCount> solved;
     bones.ReadPose(animated);
     solver.FillJobSettings(settings_);
-    BipedIkJob job{&settings_, animated, solved};
+    BipedIkJob job{&settings_, animated, solved, bones.joints()};
     if (auto error = job.Validate())
         return error;
     job.Run();

@@ -17,6 +17,10 @@ void FullBodyChain::DescribeFields(RecordFields<FullBodyChain>& f) {
     f.Field("pull", &FullBodyChain::pull).Field("bendHint", &FullBodyChain::bendHint);
 }
 
+void FullBodyBend::DescribeFields(RecordFields<FullBodyBend>& f) {
+    f.Field("stiffness", &FullBodyBend::stiffness).Field("maxAngle", &FullBodyBend::maxAngle);
+}
+
 void FullBodyBipedSolver::DescribeFields(RecordFields<FullBodyBipedSolver>& f) {
     f.Field("iterations", &FullBodyBipedSolver::iterations)
         .Field("body", &FullBodyBipedSolver::body_)
@@ -28,10 +32,18 @@ void FullBodyBipedSolver::DescribeFields(RecordFields<FullBodyBipedSolver>& f) {
         .Field("rightFoot", &FullBodyBipedSolver::rightFoot_)
         .Field("leftThigh", &FullBodyBipedSolver::leftThigh_)
         .Field("rightThigh", &FullBodyBipedSolver::rightThigh_)
+        .Field("head", &FullBodyBipedSolver::head_)
         .Field("leftArm", &FullBodyBipedSolver::leftArm_)
         .Field("rightArm", &FullBodyBipedSolver::rightArm_)
         .Field("leftLeg", &FullBodyBipedSolver::leftLeg_)
-        .Field("rightLeg", &FullBodyBipedSolver::rightLeg_);
+        .Field("rightLeg", &FullBodyBipedSolver::rightLeg_)
+        .Field("pelvisBend", &FullBodyBipedSolver::pelvisBend_)
+        .Field("spineBend", &FullBodyBipedSolver::spineBend_)
+        .Field("chestBend", &FullBodyBipedSolver::chestBend_)
+        .Field("upperChestBend", &FullBodyBipedSolver::upperChestBend_)
+        .Field("neckBend", &FullBodyBipedSolver::neckBend_)
+        .Field("leftClavicleBend", &FullBodyBipedSolver::leftClavicleBend_)
+        .Field("rightClavicleBend", &FullBodyBipedSolver::rightClavicleBend_);
 }
 
 FullBodyEffector& FullBodyBipedSolver::effector(BipedEffector which) {
@@ -57,9 +69,11 @@ const FullBodyEffector& FullBodyBipedSolver::effector(BipedEffector which) const
         case BipedEffector::LeftThigh:
             return leftThigh_;
         case BipedEffector::RightThigh:
+            return rightThigh_;
+        case BipedEffector::Head:
             break;
     }
-    return rightThigh_;
+    return head_;
 }
 
 FullBodyChain& FullBodyBipedSolver::chain(BipedLimb which) {
@@ -80,6 +94,35 @@ const FullBodyChain& FullBodyBipedSolver::chain(BipedLimb which) const {
     return rightLeg_;
 }
 
+FullBodyBend& FullBodyBipedSolver::bend(BipedBendBone which) {
+    return const_cast<FullBodyBend&>(std::as_const(*this).bend(which));
+}
+
+const FullBodyBend& FullBodyBipedSolver::bend(BipedBendBone which) const {
+    switch (which) {
+        case BipedBendBone::Pelvis:
+            return pelvisBend_;
+        case BipedBendBone::Spine:
+            return spineBend_;
+        case BipedBendBone::Chest:
+            return chestBend_;
+        case BipedBendBone::UpperChest:
+            return upperChestBend_;
+        case BipedBendBone::Neck:
+            return neckBend_;
+        case BipedBendBone::LeftClavicle:
+            return leftClavicleBend_;
+        case BipedBendBone::RightClavicle:
+            break;
+    }
+    return rightClavicleBend_;
+}
+
+void FullBodyBipedSolver::StiffenTrunk() {
+    for (int i = 0; i < kBipedBendBoneCount; ++i)
+        bend(static_cast<BipedBendBone>(i)).stiffness = 1.0f;
+}
+
 void FullBodyBipedSolver::FillJobSettings(BipedIkSolver& settings) const {
     for (int i = 0; i < kBipedEffectorCount; ++i) {
         const FullBodyEffector& from = effector(static_cast<BipedEffector>(i));
@@ -94,6 +137,10 @@ void FullBodyBipedSolver::FillJobSettings(BipedIkSolver& settings) const {
     for (int i = 0; i < kBipedLimbCount; ++i) {
         const FullBodyChain& from = chain(static_cast<BipedLimb>(i));
         settings.chains[i] = IkChain{from.pull, from.bendHint};
+    }
+    for (int i = 0; i < kBipedBendBoneCount; ++i) {
+        const FullBodyBend& from = bend(static_cast<BipedBendBone>(i));
+        settings.bends[i] = IkBend{from.stiffness, from.maxAngle};
     }
     settings.iterations = iterations;
     settings.enabled = true;

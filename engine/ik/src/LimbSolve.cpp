@@ -113,4 +113,27 @@ LimbPose SolveLimb(const LimbSolveInput& in) {
     return out;
 }
 
+void TurnAtRoot(LimbPose& pose, Quaternion rotation, float weight, bool endHeld) {
+    const Vector3 root = pose.root.position;
+    const Quaternion wanted = Quaternion::Slerp(pose.root.rotation, rotation, weight);
+    Quaternion turn = (wanted * Quaternion::Inverse(pose.root.rotation)).normalized();
+    if (endHeld) {
+        Vector3 axis = (pose.end.position - root).normalized();
+        Vector3 upper = pose.mid.position - root;
+        Vector3 from = PerpendicularPart(upper, axis);
+        Vector3 to = PerpendicularPart(turn * upper, axis);
+        // A straight limb, or a wanted bend along the limb's own line: no side to swing toward.
+        if (axis.sqrMagnitude() <= 0.0f || from.sqrMagnitude() < kTiny * kTiny ||
+            to.sqrMagnitude() < kTiny * kTiny)
+            return;
+        turn = Quaternion::AngleAxis(Vector3::SignedAngle(from, to, axis), axis);
+    }
+    pose.mid.position = root + turn * (pose.mid.position - root);
+    if (!endHeld)
+        pose.end.position = root + turn * (pose.end.position - root);
+    pose.root.rotation = endHeld ? (turn * pose.root.rotation).normalized() : wanted;
+    pose.mid.rotation = (turn * pose.mid.rotation).normalized();
+    pose.end.rotation = (turn * pose.end.rotation).normalized();
+}
+
 }  // namespace engine

@@ -29,4 +29,10 @@ struct LimbPose {
 // around the bone is kept; the end bone turns with the lower bone.
 LimbPose SolveLimb(const LimbSolveInput& in);
 
+// Turns the limb at its root toward `rotation` by `weight`. A free limb swings whole, its lower bones carried
+// along, so that at weight 1 the root bone takes `rotation` exactly. A limb whose end is held swings only
+// around the line from its root to its end, as far as brings the middle joint toward where `rotation`
+// would put it, so the end stays where it is.
+void TurnAtRoot(LimbPose& pose, Quaternion rotation, float weight, bool endHeld);
+
 }  // namespace engine

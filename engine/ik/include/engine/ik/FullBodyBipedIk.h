@@ -34,10 +34,12 @@ public:
     FullBodyEffector& rightFootEffector() { return solver.rightFootEffector(); }
     FullBodyEffector& leftThighEffector() { return solver.leftThighEffector(); }
     FullBodyEffector& rightThighEffector() { return solver.rightThighEffector(); }
+    FullBodyEffector& headEffector() { return solver.headEffector(); }
     FullBodyChain& leftArmChain() { return solver.leftArmChain(); }
     FullBodyChain& rightArmChain() { return solver.rightArmChain(); }
     FullBodyChain& leftLegChain() { return solver.leftLegChain(); }
     FullBodyChain& rightLegChain() { return solver.rightLegChain(); }
+    FullBodyBend& bend(BipedBendBone which) { return solver.bend(which); }
 
     // The humanoid this solver poses, or none when there is none to find.
     Animator* FindHumanoid();

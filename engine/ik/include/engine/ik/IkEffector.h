@@ -9,7 +9,8 @@
 namespace engine {
 
 // The places the biped solver can be driven from. Hands and feet drive the end of their limb, shoulders
-// and thighs the root of their limb, the body the pelvis (and with it the whole trunk).
+// and thighs the root of their limb, the body the pelvis (and with it the whole trunk), the head the top of
+// the trunk, which bends through the spine and neck to follow it.
 enum class BipedEffector : int {
     Body,
     LeftHand,
@@ -20,9 +21,10 @@ enum class BipedEffector : int {
     RightFoot,
     LeftThigh,
     RightThigh,
+    Head,
 };
 
-inline constexpr int kBipedEffectorCount = 9;
+inline constexpr int kBipedEffectorCount = 10;
 
 constexpr int Index(BipedEffector effector) {
     return static_cast<int>(effector);
@@ -48,8 +50,10 @@ struct IkEffector {
     Vector3 position;
     Quaternion rotation;
     float positionWeight = 0.0f;
-    // Turns the effector's bone (hand, foot or pelvis) toward `rotation`. Shoulders and thighs have no bone
-    // of their own to turn, so they ignore it.
+    // Turns the effector's bone toward `rotation`: the hand, foot, pelvis or head; a shoulder turns its
+    // clavicle (ignored on a skeleton without one), carrying the arm along; a thigh turns the thigh at the
+    // hip, carrying the leg along, or, while its foot is held, swings the knee around the hip-to-foot line as
+    // far as the foot allows.
     float rotationWeight = 0.0f;
     // Hands only: how much an undriven hand is carried along with the chest when the body moves
     // (1: it keeps its place relative to the chest, 0: it keeps its place in the world).
