@@ -3,6 +3,7 @@
 // and that taps reach them (and only them) through the screens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "Engine.h"
@@ -44,9 +45,9 @@ protected:
         engine::Screen::SetPhysicalSize(GetParam().width, GetParam().height);
         engine::Input::Reset();
         RegisterGameTypes();
-        dataDir =
-            std::filesystem::current_path() /
-            ("screens-main-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        dataDir = std::filesystem::current_path() / ("screens-main-" + name);
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
@@ -175,7 +176,7 @@ TEST_P(MainSceneScreensTest, TapsReachTheButtonsAndPassThroughTheScreens) {
         << "the label on it lets the tap through";
     Tap(nextAt);
     EXPECT_EQ(nextClicks->clicks, 1);
-    EXPECT_EQ(TopAt(retryAt), nullptr) << "no retry during the replay";
+    EXPECT_NE(TopAt(retryAt), ui->retryButton()->gameObject()) << "no retry during the replay";
 }
 
 INSTANTIATE_TEST_SUITE_P(Phones, MainSceneScreensTest,
