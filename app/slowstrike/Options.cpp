@@ -20,7 +20,8 @@ T Number(std::string_view flag, std::string_view text) {
 
 const char* Usage() {
     return "usage: slowstrike [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--content DIR]\n"
-           "                  [--screenshot FILE.png] [--script FILE]\n";
+           "                  [--screenshot FILE.png] [--script FILE]\n"
+           "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
@@ -51,11 +52,17 @@ Options ParseOptions(int argc, char** argv) {
             options.screenshot = value();
         } else if (flag == "--script") {
             options.script = value();
+        } else if (flag == "--analytics") {
+            options.analytics = true;
+        } else if (flag == "--analytics-json") {
+            options.analyticsJson = true;
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else {
             throw std::invalid_argument("unknown argument \"" + std::string(flag) + "\"");
         }
     }
+    if (options.analytics && options.analyticsJson)
+        throw std::invalid_argument("--analytics and --analytics-json cannot be used together");
     return options;
 }

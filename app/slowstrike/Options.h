@@ -6,12 +6,14 @@
 // What the command line asks of the game.
 struct Options {
     bool headless = false;
-    std::optional<int> frames;  // run this many frames, then exit; none: until closed
-    float dt = 1.0f / 60.0f;    // the fixed frame time of headless runs
-    std::string dataDir;        // empty: the default persistent data folder
-    std::string contentDir;     // empty: the content/ of this build
-    std::string screenshot;     // headless: write the last frame here as PNG
-    std::string script;         // headless: scripted pointer and key input
+    std::optional<int> frames;   // run this many frames, then exit; none: until closed
+    float dt = 1.0f / 60.0f;     // the fixed frame time of headless runs
+    std::string dataDir;         // empty: the default persistent data folder
+    std::string contentDir;      // empty: the content/ of this build
+    std::string screenshot;      // headless: write the last frame here as PNG
+    std::string script;          // headless: scripted pointer and key input
+    bool analytics = false;      // print what the analytics store of the data folder holds, then exit
+    bool analyticsJson = false;  // the same as JSON lines
     bool help = false;
 };
 

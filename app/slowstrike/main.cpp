@@ -14,6 +14,8 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
+#include "engine/sdk/Analytics.h"
+#include "engine/sdk/AnalyticsReport.h"
 #include "frame/GameTypes.h"
 
 namespace {
@@ -76,6 +78,19 @@ int Run(const Options& options) {
         engine::Log::Info("[main] screenshot " + options.screenshot);
     }
     scene.Clear();
+    // What the last frames logged reaches the analytics database before the program ends.
+    engine::sdk::Analytics::Shutdown();
+    return 0;
+}
+
+// Prints what the analytics store of the data folder holds; reads only, never creates the file.
+int PrintAnalytics(const Options& options) {
+    if (!options.dataDir.empty())
+        engine::Application::SetPersistentDataPath(options.dataDir);
+    auto records = engine::sdk::ReadAnalyticsDatabase(engine::sdk::Analytics::DatabasePath());
+    std::string text = options.analyticsJson ? engine::sdk::FormatAnalyticsJsonLines(records)
+                                             : engine::sdk::FormatAnalyticsText(records);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     return 0;
 }
 
@@ -92,6 +107,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", Usage());
         return 0;
+    }
+    if (options.analytics || options.analyticsJson) {
+        try {
+            return PrintAnalytics(options);
+        } catch (const std::exception& error) {
+            std::fprintf(stderr, "slowstrike: %s\n", error.what());
+            return 1;
+        }
     }
     try {
         return Run(options);

@@ -51,7 +51,7 @@ TEST_F(ContentLoadTest, CharactersAreSkinnedHumanoidsPlayingTheIdle) {
         SCOPED_TRACE(path);
         GameObject* root = Template(path);
         ASSERT_TRUE(root);
-        auto* animator = root->GetComponent<Animator>();
+        auto* animator = root->GetComponentInChildren<Animator>();
         ASSERT_TRUE(animator);
         EXPECT_TRUE(animator->isHuman());
         ASSERT_TRUE(animator->clip);
@@ -86,7 +86,7 @@ TEST_F(ContentLoadTest, FighterCarriesTheFullBodyIkAtWeightZero) {
     auto solvers = root->GetComponentsInChildren<FullBodyBipedIk>(true);
     ASSERT_EQ(solvers.size(), 1u);
     FullBodyBipedIk& ik = *solvers[0];
-    EXPECT_EQ(ik.FindHumanoid(), root->GetComponent<Animator>());
+    EXPECT_EQ(ik.FindHumanoid(), root->GetComponentInChildren<Animator>());
     for (int e = 0; e < kBipedEffectorCount; ++e) {
         const FullBodyEffector& effector = ik.solver.effector(static_cast<BipedEffector>(e));
         EXPECT_EQ(effector.positionWeight, 0.0f) << BipedEffectorName(static_cast<BipedEffector>(e));
@@ -139,7 +139,7 @@ TEST_F(ContentLoadTest, LevelStagesTheFighterFacingTwoGruntsAndTheIdleMoves) {
         EXPECT_GT(Vector3::Dot(grunt->forward(), toFighter), 0.99f) << name << " faces the fighter";
     }
 
-    Animator* animator = fighter->gameObject()->GetComponent<Animator>();
+    Animator* animator = fighter->gameObject()->GetComponentInChildren<Animator>();
     ASSERT_TRUE(animator);
     Transform* hand = animator->GetBoneTransform(HumanBodyBones::LeftHand);
     Transform* head = animator->GetBoneTransform(HumanBodyBones::Head);
@@ -173,7 +173,7 @@ TEST_F(ContentLoadTest, FullBodyIkAtWeightZeroLeavesTheIdleAsAnimated) {
     for (const auto& bone : skin->bones)
         solved.push_back(bone->position());
     // The same clip time again, without the solver's pass.
-    fighter->GetComponent<Animator>()->StepAnimation(0.0f);
+    fighter->GetComponentInChildren<Animator>()->StepAnimation(0.0f);
     for (size_t i = 0; i < solved.size(); ++i)
         EXPECT_LT(Vector3::Distance(solved[i], skin->bones[i]->position()), 1e-4f)
             << skin->bones[i]->gameObject()->GetName();

@@ -182,7 +182,7 @@ TEST_F(CharacterReplayTest, ReplayedFrameByFrameItTakesItsRecordedWorldPoses) {
     }
     ASSERT_GT(recorders.size(), 20u);
 
-    character->GetComponent<engine::Animator>()->SetEnabled(false);
+    character->GetComponentInChildren<engine::Animator>()->SetEnabled(false);
     root->SetPositionAndRotation({-5, 0, 3}, Quaternion::Euler(0, 120, 0));
     for (TransformRecorder* r : recorders)
         r->Play();

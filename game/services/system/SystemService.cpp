@@ -25,9 +25,19 @@ void SystemService::VibrateStrong() {
 }
 
 void SystemService::ManualStart(std::vector<AbTestEntry> abTests, std::function<void()> onAbTestAssigned) {
+    _fileWriter = std::make_shared<engine::AsyncFileWriter>();
+    _firebase = std::make_unique<Pelto::FirebaseWrapper>(_fileWriter);
     _abTests = std::move(abTests);
     if (onAbTestAssigned)
         onAbTestAssigned();
+    // No ad service reports the country yet, so analytics start at once and outside China.
+    InitializeFirebase(false);
+}
+
+void SystemService::InitializeFirebase(bool isInChina) {
+    _firebase->Initialize(false, isInChina);
+    // The drawn A/B groups become "test_group_<i>" properties once they are kept; none yet.
+    _firebase->SetUserProperty({});
 }
 
 void SystemService::OnLevelStart() {

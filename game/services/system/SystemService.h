@@ -1,10 +1,13 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "Engine.h"
+#include "engine/runtime/AsyncFileWriter.h"
+#include "services/analytics/FirebaseWrapper.h"
 
 namespace Pelto {
 class SoundManager;
@@ -57,10 +60,16 @@ public:
     int strongVibrations() const { return _strongVibrations; }
 
     const std::vector<AbTestEntry>& abTests() const { return _abTests; }
+    // Analytics and remote configuration, from ManualStart on.
+    Pelto::FirebaseWrapper* Firebase() const { return _firebase.get(); }
     int levelStarts() const { return _levelStarts; }
 
 private:
+    void InitializeFirebase(bool isInChina);
+
     Ref<Pelto::SoundManager> soundManager;
+    std::shared_ptr<engine::AsyncFileWriter> _fileWriter;
+    std::unique_ptr<Pelto::FirebaseWrapper> _firebase;
     std::vector<AbTestEntry> _abTests;
     int _levelStarts = 0;
     bool _vibrationEnabled = true;

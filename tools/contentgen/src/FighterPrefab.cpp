@@ -1,13 +1,164 @@
-// The player's character: the humanoid with the full-body IK solver under it, every effector at
-// weight 0, so it plays its idle untouched until the handles are dragged.
+// The player's character. Its root carries the Player; below it:
+//   Humanoid   the skinned humanoid with a collider, a kinematic rigid body and (but the hips) a
+//              character joint on each main bone: hit volumes while it fights, a ragdoll when it dies;
+//   IK         the full-body solver, every effector at weight 0 so the idle plays untouched;
+//   IkTargets  one target per body part: a dynamic body without gravity, so a blow's push moves it,
+//              and a sphere collider that is on only during a blow;
+//   Canvas     the screen-space handles: a full-screen button, one handle per body part on it, and
+//              the hint arrow.
+#include <map>
+#include <string>
+
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
+#include "contentgen/Skeleton.h"
 
 namespace contentgen {
 namespace {
 
+using engine::Vector3;
+
 const char* const kEffectors[] = {"body",     "leftHand",  "rightHand", "leftShoulder", "rightShoulder",
                                   "leftFoot", "rightFoot", "leftThigh", "rightThigh"};
+
+// Numbers of the game's body-part enumeration, as the content stores them.
+enum IkType { kHead = 1, kBody = 2, kLeftHand = 3, kRightHand = 4, kLeftLeg = 5, kRightLeg = 6 };
+
+constexpr int kLayerIkTargets = 11;
+constexpr float kHandleSize = 64.0f;
+
+// ---- Humanoid --------------------------------------------------------------------------------
+
+enum class Shape { Box, Sphere, Capsule };
+
+// A bone's hit volume and ragdoll part, in the bone's space.
+struct BodyPart {
+    Shape shape;
+    Vector3 center;
+    Vector3 size;  // box: size; sphere: x radius; capsule: x radius, y height, z axis (0 x, 1 y)
+    float mass;
+    std::string connectedTo;  // "" for the hips
+    Vector3 axis;
+    float lowTwist, highTwist, swing1, swing2;
+};
+
+std::map<std::string, BodyPart> BodyParts() {
+    std::map<std::string, BodyPart> parts = {
+        {"Hips", {Shape::Box, {0, 0.02f, 0}, {0.3f, 0.2f, 0.2f}, 10, "", {1, 0, 0}, 0, 0, 0, 0}},
+        {"Chest", {Shape::Box, {0, 0.1f, 0}, {0.34f, 0.3f, 0.2f}, 10, "Hips", {1, 0, 0}, -20, 20, 10, 10}},
+        {"Head", {Shape::Sphere, {0, 0.07f, 0.01f}, {0.11f, 0, 0}, 4, "Chest", {1, 0, 0}, -40, 25, 25, 25}},
+    };
+    for (auto [side, sign] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}}) {
+        std::string s = side;
+        parts[s + "UpperArm"] = {Shape::Capsule,
+                                 {sign * 0.14f, 0, 0},
+                                 {0.06f, 0.34f, 0},
+                                 2,
+                                 "Chest",
+                                 {sign, 0, 0},
+                                 -70,
+                                 10,
+                                 50,
+                                 30};
+        parts[s + "LowerArm"] = {Shape::Capsule,
+                                 {sign * 0.13f, 0, 0},
+                                 {0.05f, 0.3f, 0},
+                                 1.5f,
+                                 s + "UpperArm",
+                                 {0, -sign, 0},
+                                 -10,
+                                 130,
+                                 5,
+                                 5};
+        parts[s + "Hand"] = {Shape::Box,
+                             {sign * 0.06f, 0, 0},
+                             {0.12f, 0.09f, 0.1f},
+                             1,
+                             s + "LowerArm",
+                             {sign, 0, 0},
+                             -20,
+                             20,
+                             30,
+                             30};
+        parts[s + "UpperLeg"] = {
+            Shape::Capsule, {0, -0.21f, 0}, {0.08f, 0.42f, 1}, 6, "Hips", {1, 0, 0}, -20, 70, 30, 15};
+        parts[s + "LowerLeg"] = {
+            Shape::Capsule, {0, -0.2f, 0}, {0.06f, 0.4f, 1}, 3.5f, s + "UpperLeg", {1, 0, 0}, 0, 120, 5, 5};
+        parts[s + "Foot"] = {
+            Shape::Box, {0, -0.035f, 0.04f}, {0.11f, 0.09f, 0.24f}, 1, s + "LowerLeg", {1, 0, 0}, -30, 30, 10,
+            10};
+    }
+    return parts;
+}
+
+Json Limit(float degrees) {
+    return {{"limit", Round(degrees)}};
+}
+
+Json Collider(const BodyPart& part) {
+    Json center = Vec(part.center.x, part.center.y, part.center.z);
+    switch (part.shape) {
+        case Shape::Box:
+            return Component("BoxCollider",
+                             {{"center", center}, {"size", Vec(part.size.x, part.size.y, part.size.z)}});
+        case Shape::Sphere:
+            return Component("SphereCollider", {{"center", center}, {"radius", Round(part.size.x)}});
+        case Shape::Capsule:
+            break;
+    }
+    return Component("CapsuleCollider", {{"center", center},
+                                         {"radius", Round(part.size.x)},
+                                         {"height", Round(part.size.y)},
+                                         {"direction", static_cast<int>(part.size.z)}});
+}
+
+Json BodyComponents(const BodyPart& part) {
+    Json body = {{"mass", Round(part.mass)}, {"isKinematic", true}};
+    Json components = Json::array({Collider(part), Component("Rigidbody", body)});
+    if (part.connectedTo.empty())
+        return components;
+    Json joint = {{"connectedBody", Ref(BonePath(BoneIndex(part.connectedTo)), "Rigidbody")},
+                  {"anchor", Vec(0, 0, 0)},
+                  {"axis", Vec(part.axis.x, part.axis.y, part.axis.z)},
+                  {"swingAxis", Vec(0, 0, 1)},
+                  {"lowTwistLimit", Limit(part.lowTwist)},
+                  {"highTwistLimit", Limit(part.highTwist)},
+                  {"swing1Limit", Limit(part.swing1)},
+                  {"swing2Limit", Limit(part.swing2)}};
+    components.push_back(Component("CharacterJoint", joint));
+    return components;
+}
+
+// Re-roots every {"ref": path} of a subtree that moves one level down, below `name`.
+void Reroot(Json& json, const std::string& name) {
+    if (json.is_object()) {
+        if (json.contains("ref") && json["ref"].is_string()) {
+            std::string path = json["ref"].get<std::string>();
+            json["ref"] = path.empty() ? name : name + "/" + path;
+            return;
+        }
+        for (auto& [key, value] : json.items())
+            Reroot(value, name);
+    } else if (json.is_array()) {
+        for (Json& value : json)
+            Reroot(value, name);
+    }
+}
+
+Json Humanoid() {
+    std::map<std::string, BodyPart> parts = BodyParts();
+    auto boneComponents = [&parts](int bone) {
+        auto part = parts.find(HumanoidBones()[static_cast<size_t>(bone)].name);
+        return part == parts.end() ? Json::array() : BodyComponents(part->second);
+    };
+    Json humanoid = CharacterPrefab({"Humanoid", "Materials/Fighter", 1.0f, boneComponents});
+    // The character's references are written from its own root, which becomes a child here.
+    Reroot(humanoid["children"], "Humanoid");
+    Reroot(humanoid["components"], "Humanoid");
+    return humanoid;
+}
+
+// ---- IK ----------------------------------------------------------------------------------------
 
 Json IkObject() {
     Json solver;
@@ -20,17 +171,129 @@ Json IkObject() {
     }
     Json ik;
     ik["name"] = "IK";
-    ik["components"] =
-        Json::array({Component("FullBodyBipedIk", {{"humanoid", Ref("", "Animator")}, {"solver", solver}})});
+    ik["components"] = Json::array(
+        {Component("FullBodyBipedIk", {{"humanoid", Ref("Humanoid", "Animator")}, {"solver", solver}})});
     return ik;
+}
+
+struct Target {
+    const char* name;
+    int ikType;
+    const char* bone;
+};
+
+const Target kTargets[] = {{"Head", kHead, "Head"},
+                           {"Body", kBody, "Hips"},
+                           {"LeftHand", kLeftHand, "LeftHand"},
+                           {"RightHand", kRightHand, "RightHand"},
+                           {"LeftLeg", kLeftLeg, "LeftFoot"},
+                           {"RightLeg", kRightLeg, "RightFoot"}};
+
+Json IkTargets() {
+    Json children = Json::array();
+    for (const Target& target : kTargets) {
+        Vector3 at = HumanoidBones()[static_cast<size_t>(BoneIndex(target.bone))].restPosition;
+        Json object;
+        object["name"] = target.name;
+        object["layer"] = kLayerIkTargets;
+        object["position"] = Vec(at.x, at.y, at.z);
+        object["components"] = Json::array(
+            {Component("PlayerIkTransform", {{"_ikType", target.ikType}, {"_boneType", target.bone}}),
+             Component("Rigidbody", {{"mass", 1}, {"drag", 2}, {"useGravity", false}}),
+             Component("SphereCollider", {{"radius", 0.08}})});
+        children.push_back(object);
+    }
+    Json group;
+    group["name"] = "IkTargets";
+    group["children"] = children;
+    return group;
+}
+
+// ---- Canvas ------------------------------------------------------------------------------------
+
+Json Rect(Json fields) {
+    return Component("RectTransform", std::move(fields));
+}
+
+Json Handle(const Target& target) {
+    Json handle;
+    handle["name"] = target.name;
+    handle["components"] = Json::array(
+        {Rect({{"sizeDelta", Json::array({kHandleSize, kHandleSize})}}),
+         Component("Image", {{"color", Json::array({0, 0, 0, 1})}, {"raycastTarget", false}}),
+         Component("PlayerIkUi", {{"_ikType", target.ikType},
+                                  {"_image", Ref("Canvas/Button/" + std::string(target.name), "Image")}})});
+    return handle;
+}
+
+Json Arrow() {
+    Json segments = Json::array();
+    for (int i = 0; i < 3; ++i) {
+        Json segment;
+        segment["name"] = "Segment" + std::to_string(i);
+        segment["components"] = Json::array(
+            {Rect({{"anchorMin", Json::array({0, 0.5})},
+                   {"anchorMax", Json::array({0, 0.5})},
+                   {"pivot", Json::array({0, 0.5})},
+                   {"sizeDelta", Json::array({26, 14 + 6 * i})},
+                   {"anchoredPosition", Json::array({44 + 34 * i, 0})}}),
+             Component("Image", {{"color", Json::array({1, 0.85, 0.2, 0.9})}, {"raycastTarget", false}})});
+        segments.push_back(segment);
+    }
+    Json arrow;
+    arrow["name"] = "Arrow";
+    arrow["active"] = false;
+    arrow["components"] =
+        Json::array({Rect({{"pivot", Json::array({0, 0.5})}, {"sizeDelta", Json::array({150, 32})}}),
+                     Component("PlayerIkUiArrow", Json::object())});
+    arrow["children"] = segments;
+    return arrow;
+}
+
+Json Canvas() {
+    Json handles = Json::array();
+    for (const Target& target : kTargets)
+        handles.push_back(Handle(target));
+    // The button takes every press on the play area; the nearest handle is grabbed. It draws nothing.
+    Json button;
+    button["name"] = "Button";
+    button["components"] = Json::array({Rect({{"anchorMin", Json::array({0, 0})},
+                                              {"anchorMax", Json::array({1, 1})},
+                                              {"sizeDelta", Json::array({0, 0})}}),
+                                        Component("Image", {{"color", Json::array({1, 1, 1, 0})}}),
+                                        Component("DfButton", Json::object())});
+    button["children"] = handles;
+    Json canvas;
+    canvas["name"] = "Canvas";
+    canvas["components"] =
+        Json::array({Component("Canvas", {{"sortingOrder", 1}}), Component("PlayerCanvas", Json::object())});
+    canvas["children"] = Json::array({button, Arrow()});
+    return canvas;
 }
 
 }  // namespace
 
 Json FighterPrefabJson() {
-    Json prefab = CharacterPrefab({"Fighter", "Materials/Fighter", 1.0f, {}});
-    prefab["children"].push_back(IkObject());
+    Json prefab;
+    prefab["name"] = "Fighter";
+    prefab["components"] = Json::array({Component("Player", {{"_humanoid", Ref("Humanoid", "Animator")}})});
+    prefab["children"] = Json::array({Humanoid(), IkObject(), IkTargets(), Canvas()});
     return prefab;
+}
+
+Json PlayerIkTransformTrailJson() {
+    Json trail;
+    trail["name"] = "PlayerIkTransformTrail";
+    trail["components"] =
+        Json::array({Component("TrailRenderer", {{"material", "Materials/TrailDefault"},
+                                                 {"castShadows", false},
+                                                 {"time", 0.6},
+                                                 {"minVertexDistance", 0.02},
+                                                 {"startWidth", 0.09},
+                                                 {"endWidth", 0},
+                                                 {"startColor", Json::array({0.35, 1, 0.45, 0.9})},
+                                                 {"endColor", Json::array({0.35, 1, 0.45, 0})}})});
+    return trail;
 }
 
 }  // namespace contentgen

@@ -18,6 +18,11 @@ struct GeneratedFile {
 Json HumanoidMeshJson();
 Json IdleClipJson();
 Json FighterPrefabJson();
+// The trail template the fighter's dragged targets leave behind.
+Json PlayerIkTransformTrailJson();
+// The handle pictures as PNG files: idle and held.
+std::string IkHandleNormalPng();
+std::string IkHandleActivePng();
 Json GruntPrefabJson();
 Json Level01PrefabJson();
 Json Level01TimelineJson();

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Two headless starts in one data folder leave two app-open events in the analytics database,
+# which --analytics and --analytics-json print; a database file that is not one is logged, the
+# game plays on and the file is left untouched.
+set -euo pipefail
+game=$1
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+
+play() {
+  "$game" --headless --frames 30 --data-dir "$1" 2>"$1/log.txt" || {
+    echo "the game exited with $?"; cat "$1/log.txt"; exit 1; }
+}
+
+play "$data"
+play "$data"
+"$game" --data-dir "$data" --analytics >"$data/report.txt"
+opens=$(grep -cE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z  app_open  arg=[0-9]+$' "$data/report.txt" || true)
+[ "$opens" = 2 ] || { echo "expected two app-open lines:"; cat "$data/report.txt"; exit 1; }
+grep -qxF "user properties (0):" "$data/report.txt" || { echo "no user-property section:"; cat "$data/report.txt"; exit 1; }
+"$game" --data-dir "$data" --analytics-json >"$data/report.jsonl"
+json=$(grep -cE '^\{"time":"[^"]+","event":"app_open","parameters":\{"arg":[0-9]+\}\}$' "$data/report.jsonl" || true)
+[ "$json" = 2 ] || { echo "expected two app-open JSON lines:"; cat "$data/report.jsonl"; exit 1; }
+
+broken=$(mktemp -d)
+trap 'rm -rf "$data" "$broken"' EXIT
+echo "not a database" >"$broken/analytics.db"
+play "$broken"
+grep -q "^Error: \[Analytics\] cannot use the database $broken/analytics.db" "$broken/log.txt" || {
+  echo "the unusable database was not reported:"; cat "$broken/log.txt"; exit 1; }
+grep -qxF "[GameManager.CoStartLevel] Level:0" "$broken/log.txt" || { echo "the game did not go on"; exit 1; }
+[ "$(cat "$broken/analytics.db")" = "not a database" ] || { echo "the file was changed"; exit 1; }
+if "$game" --data-dir "$broken" --analytics 2>"$broken/report-error.txt"; then
+  echo "--analytics read a file that is not a database"; exit 1
+fi
+grep -qF "$broken/analytics.db" "$broken/report-error.txt" || { cat "$broken/report-error.txt"; exit 1; }
+echo "analytics start ok"
