@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "CaseName.h"
 #include "ContentFixture.h"
 #include "engine/core/Instantiate.h"
 
@@ -93,6 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"name": "L", "children": [{"prefab": "Missing/Thing"}]})",
                    "prefab \"Missing/Thing\" not found"},
         BrokenCase{R"({"name": "L", "colour": 1})", R"(field "colour": unknown key)"},
-        BrokenCase{R"({"name": "L", )", "not valid JSON"}));
+        BrokenCase{R"({"name": "L", )", "not valid JSON"}),
+    [](const auto& info) { return CaseName(info.param.mentions); });
 
 }  // namespace

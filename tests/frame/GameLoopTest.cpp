@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "GameFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
@@ -93,6 +94,9 @@ TEST_P(InterstitialAfterALevel, ComesAfterTheCountersAdvancedAndNeverInTheEditor
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, InterstitialAfterALevel,
-                         ::testing::Values(InterstitialCase{false, 1}, InterstitialCase{true, 0}));
+                         ::testing::Values(InterstitialCase{false, 1}, InterstitialCase{true, 0}),
+                         [](const auto& info) {
+                             return CaseName(info.param.inEditor ? "InTheEditor" : "InPlay");
+                         });
 
 }  // namespace
