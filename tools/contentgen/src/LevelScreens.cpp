@@ -116,7 +116,7 @@ Json LevelLabel(const std::string& at) {
                                        {"_text", Ref(at + "/Level/Text", "Text")},
                                        {"_defaultColor", White()},
                                        {"_replayColor", Rgba(1, 0.84f, 0.3f, 1)}});
-    return Element("Level", TopCentre(560, 136, 150),
+    return Element("Level", TopCentre(520, 136, 150),
                    Json::array({Picture("Sprites/ui_label_back", Backing(0.35f)), level}),
                    Json::array({Element("Text", Fill(28, 10),
                                         Json::array({Label("关卡1", 88, 40, kMiddleCenter, White())}))}));
@@ -162,7 +162,7 @@ Json ReplayScreen(const std::string& at) {
     Json replay = Component("UiReplay", {{"_root", Ref(at + "/Replay", "RectTransform")},
                                          {"_nextButton", Ref(at + "/Replay/Next", "DfButton")}});
     Json badge = Element(
-        "Badge", TopLeft(220, 96, 40, 170), Json::array({Picture("Sprites/ui_label_back", Backing(0.35f))}),
+        "Badge", TopLeft(200, 96, 40, 170), Json::array({Picture("Sprites/ui_badge_back", Backing(0.35f))}),
         Json::array({Element("Dot", LeftMiddle(36, 36, 28),
                              Json::array({Picture("Sprites/ui_dot", Rgba(1, 0.27f, 0.25f, 1))})),
                      Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -100, -12, 36, 0},
