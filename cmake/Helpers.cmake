@@ -37,7 +37,11 @@ function(slowstrike_test)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE SLOWSTRIKE_CONTENT_DIR="${SLOWSTRIKE_CONTENT_DIR}"
                                                  SLOWSTRIKE_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
+  # A value-parameterised case keeps the name its suite gives it (tests/support/CaseName.h):
+  # CMake's "pretty values" would append the printed parameter, raw bytes and pointers included.
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
 endfunction()
 
 # slowstrike_benchmark(NAME math_bench SOURCES ... DEPS ...)

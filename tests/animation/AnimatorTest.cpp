@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CaseName.h"
 #include "HumanoidFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -123,12 +124,18 @@ TEST_P(Culling, FollowsTheModeWhenOffScreen) {
     EXPECT_EQ(h.Bone(B::LeftUpperArm)->localRotation() != rest, c.poseWritten);
 }
 
+std::string CullingCaseName(const ::testing::TestParamInfo<CullingCase>& info) {
+    constexpr const char* kModes[] = {"AlwaysAnimate", "CullUpdateTransforms", "CullCompletely"};
+    return CaseName(kModes[static_cast<int>(info.param.mode)], info.param.visible ? "visible" : "hidden");
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, Culling,
     ::testing::Values(CullingCase{AnimatorCullingMode::AlwaysAnimate, false, true, true},
                       CullingCase{AnimatorCullingMode::CullUpdateTransforms, false, true, false},
                       CullingCase{AnimatorCullingMode::CullCompletely, false, false, false},
-                      CullingCase{AnimatorCullingMode::CullCompletely, true, true, true}));
+                      CullingCase{AnimatorCullingMode::CullCompletely, true, true, true}),
+    CullingCaseName);
 
 TEST_F(AnimationTest, BodyPositionIsTheCentreOfMassOfTheSegments) {
     TestHumanoid h = MakeHumanoid(scene);

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CaseName.h"
 #include "HumanoidFixture.h"
 #include "engine/assets/Resources.h"
 
@@ -37,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClipSampling,
                                            SampleCase{"looping wraps a negative time", true, -0.5f, -30.0f},
                                            SampleCase{"non-looping clamps past the end", false, 7.0f, 0.0f},
                                            SampleCase{"non-looping clamps before the start", false, -1.0f,
-                                                      0.0f}));
+                                                      0.0f}),
+                         [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(Clip, RootPositionIsLerpedAndLengthCoversTheKeys) {
     auto clip = MakeWaveClip();
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
         JsonCase{R"({"bones": {"Head": [{"time": 0, "rotation": [0,0,0,0]}]}})", "bones.Head[0]"},
         JsonCase{R"({"bones": {"Head": [{"time": 0}]}})", "needs a \"rotation\" or an \"euler\""},
         JsonCase{R"({"root": [{"time": "soon", "position": [0,0,0]}]})", "root[0]"},
-        JsonCase{R"({"length": -2})", "length"}, JsonCase{R"({"speed": 2})", "unknown field"}));
+        JsonCase{R"({"length": -2})", "length"}, JsonCase{R"({"speed": 2})", "unknown field"}),
+    [](const auto& info) { return CaseName(info.param.messagePart); });
 
 TEST(Clip, LoadsFromContentByPath) {
     auto root = std::filesystem::temp_directory_path() / "slowstrike-anim-clip";

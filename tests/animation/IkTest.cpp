@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CaseName.h"
 #include "HumanoidFixture.h"
 #include "engine/animation/TwoBoneIk.h"
 #include "engine/core/Behaviour.h"
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
         LimbCase{"reachable, bent toward the hint", {0, -1.2f, 0.4f}, {0, -1, 1}, 1.0f, {0, -1.2f, 0.4f}},
         LimbCase{"beyond reach stretches toward it", {0, -5, 0}, {0, 0, 1}, 1.0f, {0, -2, 0}},
         LimbCase{"straight limb, straight target", {3, 0, 0}, {}, 0.0f, {2, 0, 0}},
-        LimbCase{"target folded onto the root joint", {0, 0, 0}, {0, -1, 1}, 1.0f, {0, -2e-5f, 0}}));
+        LimbCase{"target folded onto the root joint", {0, 0, 0}, {0, -1, 1}, 1.0f, {0, -2e-5f, 0}}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 TEST(TwoBoneIk, TheMiddleJointBendsTowardTheHint) {
     for (float side : {-1.0f, 1.0f}) {

@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "CaseName.h"
 #include "ContentFixture.h"
 #include "engine/core/Instantiate.h"
 
@@ -109,6 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"name": "L", "colour": 1})", R"(field "colour": unknown key)"},
         BrokenCase{R"({"name": "L", "children": [{"name": "A", "overrides": []}]})",
                    R"(object "A": field "overrides": only a nested prefab takes overrides)"},
-        BrokenCase{R"({"name": "L", )", "not valid JSON"}));
+        BrokenCase{R"({"name": "L", )", "not valid JSON"}),
+    [](const auto& info) { return CaseName(info.param.mentions); });
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <cmath>
 
 #include "CameraFixture.h"
+#include "CaseName.h"
 #include "engine/core/Serialization.h"
 #include "engine/runtime/Log.h"
 
@@ -30,6 +31,12 @@ TEST_P(PathStandardizeTest, WrapsLoopedAndClampsOpen) {
     EXPECT_NEAR(path->StandardizeUnit(position, c.units), expected, 1e-3f);
 }
 
+std::string StandardizeCaseName(const ::testing::TestParamInfo<StandardizeCase>& info) {
+    constexpr const char* kUnits[] = {"PathUnits", "Distance", "Normalized"};
+    const StandardizeCase& c = info.param;
+    return CaseName(c.looped ? "looped" : "open", kUnits[static_cast<int>(c.units)], c.position);
+}
+
 INSTANTIATE_TEST_SUITE_P(Cases, PathStandardizeTest,
                          ::testing::Values(
                              // Path units.
@@ -47,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, PathStandardizeTest,
                              // Normalised.
                              StandardizeCase{true, PositionUnits::Normalized, 2.5f, 0.5f},
                              StandardizeCase{false, PositionUnits::Normalized, 2.5f, 1.0f},
-                             StandardizeCase{false, PositionUnits::Normalized, NAN, 0.0f}));
+                             StandardizeCase{false, PositionUnits::Normalized, NAN, 0.0f}),
+                         StandardizeCaseName);
 
 TEST_F(CameraTest, PathPassesThroughItsWaypointsInWorldSpace) {
     auto* path = MakePath({{0, 0, 0}, {10, 0, 0}, {10, 5, 10}, {0, 0, 10}}, true);

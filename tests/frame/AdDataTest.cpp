@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "services/ads/AdData.h"
 
 namespace {
@@ -20,11 +21,11 @@ TEST_P(InterstitialPacing, AsksOnceAWholeSecondHasPassed) {
     EXPECT_EQ(ad.RequestInterstitial(shown + GetParam().sinceLastInterstitial), GetParam().requested);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, InterstitialPacing,
-                         ::testing::Values(PacingCase{milliseconds(0), false},
-                                           PacingCase{milliseconds(999), false},
-                                           PacingCase{milliseconds(1000), true},
-                                           PacingCase{milliseconds(86'400'000), true}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, InterstitialPacing,
+    ::testing::Values(PacingCase{milliseconds(0), false}, PacingCase{milliseconds(999), false},
+                      PacingCase{milliseconds(1000), true}, PacingCase{milliseconds(86'400'000), true}),
+    [](const auto& info) { return CaseName("after", info.param.sinceLastInterstitial.count(), "ms"); });
 
 TEST(InterstitialPacingRecord, ANewRecordWaitsFromItsCreation) {
     EXPECT_FALSE(AdData().RequestInterstitial());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "frame/EaseUtil.h"
 #include "frame/ManualCoroutine.h"
 
@@ -94,7 +95,10 @@ TEST_P(CoWaitTiming, YieldsUntilTheTimeExceedsTheDuration) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, CoWaitTiming,
                          ::testing::Values(WaitCase{0.0f, 0.016f, 1}, WaitCase{1.0f, 0.5f, 3},
-                                           WaitCase{0.1f, 0.1f, 2}));
+                                           WaitCase{0.1f, 0.1f, 2}),
+                         [](const auto& info) {
+                             return CaseName("wait", info.param.duration, "by", info.param.delta);
+                         });
 
 TEST_F(StepRoutineTest, CoWaitUsesScaledOrRealTime) {
     Time::deltaTime = 0.0f;

@@ -1,3 +1,4 @@
+#include "CaseName.h"
 #include "GameFixture.h"
 #include "frame/Data.h"
 #include "frame/FileIoUtil.h"
@@ -77,7 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenSave{"{\"level\":2.5}", "\"level\" is not a 32-bit integer: 2.5"},
                       BrokenSave{"{\"totalLevel\":1e20}", "\"totalLevel\" is not a 32-bit integer"},
                       BrokenSave{"{\"level\":4294967297}", "\"level\" is not a 32-bit integer: 4294967297"},
-                      BrokenSave{"{\"test\":null}", "\"test\": "}));
+                      BrokenSave{"{\"test\":null}", "\"test\": "}),
+    [](const auto& info) { return CaseName(info.param.text); });
 
 TEST_F(UserDataTest, ACounterJustBeyondTheSignedRangeIsABrokenSave) {
     WriteSave(R"({"level":2147483648})");

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CaseName.h"
 #include "engine/math/Math.h"
 
 using namespace engine;
@@ -66,7 +67,11 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{10, 20, 30}},
                                            EulerCase{{-45, 170, -120}}, EulerCase{{89.9f, 10, 0}},
                                            EulerCase{{90, 30, 0}}, EulerCase{{-90, 0, 45}},
-                                           EulerCase{{0, 359, 1}}));
+                                           EulerCase{{0, 359, 1}}),
+                         [](const auto& info) {
+                             const Vector3& e = info.param.euler;
+                             return CaseName(e.x, e.y, e.z);
+                         });
 
 TEST(QuaternionTest, EulerAnglesOfSimpleRotations) {
     ExpectNear(Quaternion::Euler(0, 0, 30).eulerAngles(), {0, 0, 30}, 1e-3f);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "CaseName.h"
 #include "PhysicsFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
@@ -181,6 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadPrefab{R"([{"type": "BoxCollider", "fields": {"size": [1, -1, 1]}}])",
                                 "field \"BoxCollider\": size (1, -1, 1) must not be negative"},
                       BadPrefab{R"([{"type": "Rigidbody"}, {"type": "CharacterJoint"}])",
-                                "field \"CharacterJoint\": connectedBody is not set"}));
+                                "field \"CharacterJoint\": connectedBody is not set"}),
+    [](const auto& info) { return CaseName(info.param.mentions); });
 
 }  // namespace

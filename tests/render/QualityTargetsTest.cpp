@@ -1,5 +1,6 @@
 #include <epoxy/gl.h>
 
+#include "CaseName.h"
 #include "PixelTest.h"
 
 using namespace engine;
@@ -78,7 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                       QualityCase{4, 256, 1.0f, 90, 160, 90, 160, 4},  // a screen resolution set by the game
                       QualityCase{3, 512, 0.5f, 91, 161, 46, 81, 1}
                       // 3 samples is not offered; sizes round up
-                      ));
+                      ),
+    [](const auto& info) {
+        const QualityCase& q = info.param;
+        return CaseName("msaa", q.msaa, "shadows", q.shadowmap, "scale", q.renderScale, "screen",
+                        q.screenWidth, q.screenHeight);
+    });
 
 TEST_F(PixelTest, ChangingTheActiveQualityRebuildsTheBuffers) {
     AddCamera({0, 0, -5}, Vector3::zero());

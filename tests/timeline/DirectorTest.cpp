@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "CaseName.h"
 #include "StageFixture.h"
 
 using namespace engine;
@@ -182,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Times, StageStates,
                                            StateCase{2.2, true, false, true, {0, 0, 2.8f}},
                                            StateCase{3.0, false, false, true, {0, 0, 2}},
                                            StateCase{4.0, false, false, true, {0, 0, 1}},
-                                           StateCase{9.0, false, false, true, {0, 0, 1}}));
+                                           StateCase{9.0, false, false, true, {0, 0, 1}}),
+                         [](const auto& info) { return CaseName("at", info.param.time); });
 
 TEST_F(StageTest, OverlappingClipsCrossFadeFromAndToRestAndGapsHoldTheLastFrame) {
     auto* track = dynamic_cast<const AnimationTrack*>(director->playableAsset()->FindTrack("Enemy"));
@@ -252,11 +254,18 @@ TEST_P(UpdateModes, AdvanceByTheirClock) {
     EXPECT_NEAR(director->time(), c.expectedTime, 1e-5);
 }
 
+std::string ModeCaseName(const ::testing::TestParamInfo<ModeCase>& info) {
+    constexpr const char* kModes[] = {"DSPClock", "GameTime", "UnscaledGameTime", "Manual"};
+    constexpr const char* kWraps[] = {"Hold", "Loop", "None"};
+    return CaseName(kModes[static_cast<int>(info.param.mode)], kWraps[static_cast<int>(info.param.wrap)]);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Modes, UpdateModes,
     ::testing::Values(ModeCase{DirectorUpdateMode::Manual, DirectorWrapMode::Hold, 3.5},
                       ModeCase{DirectorUpdateMode::GameTime, DirectorWrapMode::Hold, 4.0},
                       ModeCase{DirectorUpdateMode::GameTime, DirectorWrapMode::Loop, 0.0},
-                      ModeCase{DirectorUpdateMode::UnscaledGameTime, DirectorWrapMode::Loop, 0.5}));
+                      ModeCase{DirectorUpdateMode::UnscaledGameTime, DirectorWrapMode::Loop, 0.5}),
+    ModeCaseName);
 
 }  // namespace

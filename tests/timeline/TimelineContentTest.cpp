@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "CaseName.h"
 #include "StageFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -170,7 +171,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {"track": "Shield", "object": {"ref": "Sword"}}])",
                     {"binding \"Shield\" names no track"}},
         BindingCase{
-            "no bindings at all", "", {"PlayableDirector.playableAsset", "has no binding \"Enemy\""}}));
+            "no bindings at all", "", {"PlayableDirector.playableAsset", "has no binding \"Enemy\""}}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 struct TimelineCase {
     const char* what;
@@ -212,6 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
         TimelineCase{
             "a marker without a time",
             R"({"tracks": [{"name": "A", "type": "Signal", "markers": [{"signal": "Signal_Body"}]}]})",
-            {"markers[0].time", "missing"}}));
+            {"markers[0].time", "missing"}}),
+    [](const auto& info) { return CaseName(info.param.what); });
 
 }  // namespace
