@@ -78,6 +78,12 @@ Transform* Enemy::WeakPointBone(engine::Animator* animation, EnemyWeakPointType 
     }
 }
 
+float Enemy::FlingForce(Vector3 hitPosition, const Transform* weakPoint) {
+    // Without a weak point no blow is critical.
+    bool critical = weakPoint && Vector3::Distance(hitPosition, weakPoint->position()) < kCriticalDistance;
+    return critical ? kCriticalForce : kForce;
+}
+
 void Enemy::SeedRandom(std::uint32_t seed) {
     SpinRandom().seed(seed);
 }
@@ -161,23 +167,21 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
     Vector3 direction = attackData.hitDirection.normalized();
     Log::Format("({:.2f}, {:.2f}, {:.2f})", direction.x, direction.y, direction.z);
     std::vector<Ref<engine::Rigidbody>> bodies = BodiesUnder(_animation->gameObject());
-    Transform* weakPoint = WeakPointBone(_animation.get(), _weakPointType);
-    // Without a weak point no hit is critical.
-    bool critical =
-        weakPoint && Vector3::Distance(attackData.hitPosition, weakPoint->position()) < kCriticalDistance;
-    float force = critical ? kCriticalForce : kForce;
+    float force = FlingForce(attackData.hitPosition, WeakPointBone(_animation.get(), _weakPointType));
     Vector3 spin = RandomSpin();
-    co_yield EaseUtil::CoLerp(
-        kFlingDuration,
-        [bodies, spin, velocity = direction * force](float) {
-            for (const auto& body : bodies)
-                if (body)
-                    body->SetAngularVelocity(spin);
-            for (const auto& body : bodies)
-                if (body)
-                    body->SetVelocity(velocity);
-        },
-        false);
+    // Built apart from the co_yield: temporaries inside a co_yield expression are not safe with
+    // every compiler's coroutines.
+    Vector3 velocity = direction * force;
+    EaseUtil::OnUpdate push = [bodies = std::move(bodies), spin, velocity](float) {
+        for (const auto& body : bodies)
+            if (body)
+                body->SetAngularVelocity(spin);
+        for (const auto& body : bodies)
+            if (body)
+                body->SetVelocity(velocity);
+    };
+    Routine fling = EaseUtil::CoLerp(kFlingDuration, std::move(push), false);
+    co_yield std::move(fling);
 }
 
 void Enemy::Replay(Data&) {

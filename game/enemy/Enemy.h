@@ -55,6 +55,9 @@ public:
 
     // The bone a weak point stands for; none for None, All and anything else.
     static Transform* WeakPointBone(engine::Animator* animation, EnemyWeakPointType type);
+    // How hard a blow at hitPosition flings the enemy: kCriticalForce closer than
+    // kCriticalDistance to the weak-point bone, kForce otherwise and without a weak point.
+    static float FlingForce(Vector3 hitPosition, const Transform* weakPoint);
     // The fling's random spin; tests fix it with a seed.
     static void SeedRandom(std::uint32_t seed);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -12,6 +13,8 @@
 // Text files in the persistent data folder; paths are relative to it and use "/".
 class FileIoUtil {
 public:
+    static constexpr std::uintmax_t kMaxRecordBytes = 1 << 20;
+
     static std::string dataPath();
     static std::filesystem::path FullPath(const std::string& path);
     static bool Exists(const std::string& path);
@@ -32,6 +35,12 @@ public:
         if (!Exists(path))
             return nullptr;
         try {
+            // A record is a few hundred bytes; a huge file is not one of ours, and reading it whole
+            // would stall the start.
+            std::error_code ec;
+            if (auto size = std::filesystem::file_size(FullPath(path), ec); !ec && size > kMaxRecordBytes)
+                throw std::runtime_error("the file is " + std::to_string(size) +
+                                         " bytes, more than a record's " + std::to_string(kMaxRecordBytes));
             auto text = Load(path);
             if (!text)
                 return nullptr;

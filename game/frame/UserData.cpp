@@ -98,7 +98,12 @@ void UserData::OnLoad() {
 void UserData::Save() const {
     if (saveBlocked)
         return;
-    FileIoUtil::SaveRecord(kPath, *this);
+    // A full disk or a read-only folder must not stop the game: the last whole save stays in place.
+    try {
+        FileIoUtil::SaveRecord(kPath, *this);
+    } catch (const std::exception& error) {
+        Log::Error(std::string("[UserData.Save] not saved: ") + error.what());
+    }
 }
 
 void UserData::Delete() const {

@@ -4,6 +4,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <string>
+
+#include <unistd.h>
 
 #include "contentgen/Content.h"
 
@@ -18,7 +21,9 @@ std::string ReadBytes(const std::filesystem::path& file) {
 
 TEST(Regenerate, RewritesEveryCommittedFileByteForByte) {
     std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / "slowstrike-contentgen-regenerate";
+        // Other checkouts on the machine run this test at the same time: the process id keeps them apart.
+        std::filesystem::temp_directory_path() /
+        ("slowstrike-contentgen-regenerate-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
     contentgen::WriteContent(folder);
 

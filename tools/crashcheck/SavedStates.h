@@ -1,0 +1,20 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+// Every kind of file the game saves, driven with one counter as their state.
+namespace SavedStates {
+
+// Loads every record the way the game does at start; a problem if any holds neither `complete`
+// nor the state after it.
+std::string Restart(long long complete);
+
+// Saves every record with `state`, one after the other, each the way the game saves it.
+void SaveAll(long long state);
+
+// Reads every file directly: a problem when one is missing, half-written or holds neither
+// `complete` nor the state after it, or when a broken copy or a temporary was left.
+std::string Check(const std::filesystem::path& data, long long complete);
+
+}  // namespace SavedStates
