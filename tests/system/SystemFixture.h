@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -34,7 +35,8 @@ protected:
         RegisterGameTypes();
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-system-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
