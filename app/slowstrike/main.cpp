@@ -9,6 +9,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
+#include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
@@ -64,6 +65,13 @@ int Run(const Options& options) {
     for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
         if (!platform.PumpEvents())
             break;
+        // A game in the background does not play, as on a phone: no frame runs until it is back.
+        if (engine::ApplicationLifecycle::paused()) {
+            if (!options.headless)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            last = Clock::now();
+            continue;
+        }
         if (options.headless) {
             loop.RunFrame(options.dt);
             continue;
