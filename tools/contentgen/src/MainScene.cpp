@@ -55,7 +55,7 @@ Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
     Json ads = Object("AdService", Json::array({Plain("AdService")}));
-    // The debug menu opens after tapping the keypad's corners in turn, twice.
+    // The debug menu opens after tapping the corners bottom left, top right, bottom right, top left, twice.
     Json hiddenCommand =
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
     Json system =
