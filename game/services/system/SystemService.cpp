@@ -77,9 +77,13 @@ void SystemService::ManualStart(std::vector<AbTestEntry> abTestEntries,
             onTestGroupAssign();
     }
     StopLogReports();
-    _logSubscription =
-        Log::Subscribe([this](const std::string& logString, const std::string& stackTrace,
-                              engine::LogType type) { OnLogReceived(logString, stackTrace, type); });
+    // A service gone by the time a log entry arrives is not called.
+    Ref<SystemService> self(this);
+    _logSubscription = Log::Subscribe(
+        [self](const std::string& logString, const std::string& stackTrace, engine::LogType type) {
+            if (SystemService* alive = self.get())
+                alive->OnLogReceived(logString, stackTrace, type);
+        });
     StartCoroutine(CoStart(firstAccess));
 }
 
