@@ -54,7 +54,10 @@ Json DirectionalLight() {
 Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
-    return Object("SystemService", Json::array({Plain("SystemService")}), Json::array({sound}));
+    Json children = Json::array({sound});
+    for (Json& ads : AdServicesJson("SystemService"))
+        children.push_back(std::move(ads));
+    return Object("SystemService", Json::array({Plain("SystemService")}), children);
 }
 
 Json GameManager() {
