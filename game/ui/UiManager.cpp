@@ -56,9 +56,14 @@ Routine UiManager::CoDamage() {
     if (!_damageImage)
         co_return;
     _damageImage->gameObject()->SetActive(true);
-    co_yield EaseUtil::CoLerp(kDamageRiseSeconds, [this](float r) { SetDamageAlpha(kDamageAlpha * r); });
-    co_yield EaseUtil::CoLerp(kDamageFadeSeconds,
-                              [this](float r) { SetDamageAlpha(kDamageAlpha - kDamageAlpha * r); });
+    // Built apart from the yields: GCC 12 destroys temporaries of a co_yield expression twice, and
+    // the callbacks would be such temporaries.
+    Routine rise =
+        EaseUtil::CoLerp(kDamageRiseSeconds, [this](float r) { SetDamageAlpha(kDamageAlpha * r); });
+    co_yield std::move(rise);
+    Routine fade = EaseUtil::CoLerp(kDamageFadeSeconds,
+                                    [this](float r) { SetDamageAlpha(kDamageAlpha - kDamageAlpha * r); });
+    co_yield std::move(fade);
     if (_damageImage)
         _damageImage->gameObject()->SetActive(false);
 }

@@ -76,6 +76,9 @@ protected:
         fighter = ResourcesUtil::Instantiate("Players/Fighter", level->transform());
         player = fighter->GetComponent<Player>();
         ASSERT_TRUE(player);
+        // The game makes its level during an update, so the animation poses the fighter before the
+        // first physics step builds its ragdoll: the joints rest in the idle, not in the T-pose.
+        player->humanoid()->StepAnimation(0.0f);
         data->level->player = player;
         auto* updater = level->gameObject()->AddComponent<PlayerLateUpdater>();
         updater->player = player;

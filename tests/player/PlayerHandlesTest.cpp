@@ -1,7 +1,12 @@
 // Pressing, dragging and releasing the fighter's handles on the real template: weights and
 // bone-following switch, the dragged foot follows through the solver, handles are drawn on their
 // bones or targets.
+#include <cmath>
+#include <set>
+
 #include "FighterFixture.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyWeakPointUi.h"
 #include "engine/platform/Input.h"
 #include "input/RaycastUtil.h"
 
@@ -135,16 +140,23 @@ TEST_F(PlayerHandlesTest, DraggedFootFollowsThePointerThroughTheSolver) {
     EXPECT_EQ(engine::RectTransform::Of(image->gameObject())->sizeDelta, Vector2(64, 64));
 }
 
-TEST_F(PlayerHandlesTest, IdleHandlesSitOnTheirBonesInTheIdlePicture) {
-    Frames(1);
-    for (PlayerIkType limb : kLimbs) {
-        PlayerIkUi* ui = Handle(limb);
-        Vector3 bone = camera->WorldToScreenPoint(ui->ikTransform()->boneTransform()->position());
-        Vector3 at = engine::RectTransform::Of(ui->gameObject())->position();
-        EXPECT_NEAR(at.x, bone.x, 0.5f) << ui->gameObject()->GetName();
-        EXPECT_NEAR(at.y, bone.y, 0.5f) << ui->gameObject()->GetName();
-        EXPECT_EQ(ui->image()->sprite, Resources::Load<engine::Texture2D>("Sprites/player_ik_ui_normal"));
-        EXPECT_EQ(engine::Color32(ui->image()->color).a, 255);
+TEST_F(PlayerHandlesTest, IdleHandlesSitOnTheirBonesAtTheSameShareOfTheScreenOnAnyPhone) {
+    for (int width : {540, 1080}) {
+        SCOPED_TRACE(width);
+        engine::Screen::SetPhysicalSize(width, width * 16 / 9);
+        Frames(1);
+        float scale = width / 540.0f;
+        for (PlayerIkType limb : kLimbs) {
+            PlayerIkUi* ui = Handle(limb);
+            Vector3 bone = camera->WorldToScreenPoint(ui->ikTransform()->boneTransform()->position());
+            auto* rect = engine::RectTransform::Of(ui->gameObject());
+            Vector3 at = rect->position();
+            EXPECT_NEAR(at.x, bone.x, 0.5f) << ui->gameObject()->GetName();
+            EXPECT_NEAR(at.y, bone.y, 0.5f) << ui->gameObject()->GetName();
+            EXPECT_NEAR(rect->screenRect().width, 64 * 0.75f * scale, 0.01f);
+            EXPECT_EQ(ui->image()->sprite, Resources::Load<engine::Texture2D>("Sprites/player_ik_ui_normal"));
+            EXPECT_EQ(engine::Color32(ui->image()->color).a, 255);
+        }
     }
 }
 
@@ -192,6 +204,60 @@ TEST_F(PlayerHandlesTest, HiddenHandleForgetsItsPressAndPicture) {
     player->SetIkUi(false);
     EXPECT_FALSE(ui->pointerDown());
     EXPECT_FALSE(ui->image()->sprite);
+}
+
+TEST(PlayerIkUiArrowSegments, EachOfTheThreeSegmentsInTurnOverTheCycle) {
+    const std::pair<float, int> clock[] = {{0.0f, 0},
+                                           {0.59f, 0},
+                                           {0.6f, 1},
+                                           {1.19f, 1},
+                                           {1.2f, 2},
+                                           {1.7999f, 2},
+                                           {std::nextafter(1.8f, 0.0f), 2}};
+    for (auto [time, segment] : clock)
+        EXPECT_EQ(PlayerIkUiArrow::SegmentAt(time), segment) << time;
+}
+
+TEST_F(PlayerHandlesTest, HintArrowPointsFromTheHandleToTheFirstLivingEnemyAndBlinksOnRealTime) {
+    for (Vector3 at : {Vector3{-0.6f, 0, 1.8f}, Vector3{0.7f, 0, 2.2f}}) {
+        GameObject* grunt = ResourcesUtil::Instantiate("Enemies/Grunt", level->transform());
+        grunt->transform()->SetPosition(at);
+        data->level->enemies.push_back(grunt->GetComponent<Enemy>());
+    }
+    data->level->enemies[0]->SetKilled(true);
+    Enemy* living = data->level->enemies[1].get();
+    player->SetIkUiArrow(*data, PlayerIkType::LeftHand, true);
+    PlayerIkUiArrow* arrow = player->ikUiArrow();
+    ASSERT_TRUE(arrow->gameObject()->activeSelf());
+    ASSERT_EQ(arrow->transform()->childCount(), 3);
+
+    // Posing is slow motion; the blink keeps real time, a segment every 0.6 s.
+    Time::timeScale = data->level->constants.defaultSlowTimeScale;
+    std::set<int> lit;
+    for (int frame = 0; frame < 120; ++frame) {
+        Frames(1);
+        float time = arrow->time();
+        ASSERT_GE(time, 0.0f);
+        ASSERT_LT(time, 1.8f);
+        int segment = PlayerIkUiArrow::SegmentAt(time);
+        lit.insert(segment);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(arrow->transform()->GetChild(i)->gameObject()->activeSelf(), i == segment) << frame;
+    }
+    EXPECT_EQ(lit, (std::set<int>{0, 1, 2}));
+
+    Vector3 from = engine::RectTransform::Of(Handle(PlayerIkType::LeftHand)->gameObject())->position();
+    Vector3 at = engine::RectTransform::Of(arrow->gameObject())->position();
+    EXPECT_NEAR(at.x, from.x, 0.5f);
+    EXPECT_NEAR(at.y, from.y, 0.5f);
+    Vector3 hips =
+        camera->WorldToScreenPoint(living->animator()->GetBoneTransform(HumanBodyBones::Hips)->position());
+    Vector3 pointing = arrow->transform()->localRotation() * Vector3::right();
+    Vector3 wanted = Vector3{hips.x - from.x, hips.y - from.y, 0}.normalized();
+    EXPECT_GT(Vector3::Dot(pointing, wanted), 0.999f) << "the arrow points at the living enemy's hips";
+
+    player->SetIkUiArrow(*data, PlayerIkType::None, false);
+    EXPECT_FALSE(arrow->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ struct ScreenCase {
     int width, height;
     float match;
     float scale;
+    ScreenMatchMode mode = ScreenMatchMode::MatchWidthOrHeight;
 };
 
 class CanvasScalerTest : public UiSceneTest, public ::testing::WithParamInterface<ScreenCase> {};
@@ -23,6 +24,7 @@ TEST_P(CanvasScalerTest, ReferenceLayoutFitsTheScreen) {
     Canvas* canvas = AddCanvas("Canvas");
     auto* scaler = canvas->gameObject()->AddComponent<CanvasScaler>();
     scaler->matchWidthOrHeight = c.match;
+    scaler->screenMatchMode = c.mode;
     EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
 
     auto* label = RectTransform::Of(AddElement(canvas, "Label", {}));
@@ -53,15 +55,20 @@ TEST_P(CanvasScalerTest, ReferenceLayoutFitsTheScreen) {
     EXPECT_EQ(hits[0].gameObject.get(), button->gameObject());
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, CanvasScalerTest,
-                         ::testing::Values(ScreenCase{"HalfSizeWindow", 540, 960, 0.0f, 0.5f},
-                                           ScreenCase{"ReferenceScreen", 1080, 1920, 0.0f, 1.0f},
-                                           ScreenCase{"TallPhoneKeepsTheWidth", 1080, 2340, 0.0f, 1.0f},
-                                           ScreenCase{"TallPhoneKeepsTheHeight", 1080, 2340, 1.0f,
-                                                      2340.0f / 1920.0f},
-                                           // Twice as wide and half as tall: the blend keeps the scale.
-                                           ScreenCase{"WideScreenHalfWay", 2160, 960, 0.5f, 1.0f}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Screens, CanvasScalerTest,
+    ::testing::Values(ScreenCase{"HalfSizeWindow", 540, 960, 0.0f, 0.5f},
+                      ScreenCase{"ReferenceScreen", 1080, 1920, 0.0f, 1.0f},
+                      ScreenCase{"TallPhoneKeepsTheWidth", 1080, 2340, 0.0f, 1.0f},
+                      ScreenCase{"TallPhoneKeepsTheHeight", 1080, 2340, 1.0f, 2340.0f / 1920.0f},
+                      // Twice as wide and half as tall: the blend keeps the scale.
+                      ScreenCase{"WideScreenHalfWay", 2160, 960, 0.5f, 1.0f},
+                      // A landscape window: the whole portrait layout fits its height.
+                      ScreenCase{"LandscapeExpands", 1920, 1080, 0, 0.5625f, ScreenMatchMode::Expand},
+                      ScreenCase{"TallPhoneExpandsByWidth", 1080, 2340, 0, 1.0f, ScreenMatchMode::Expand},
+                      ScreenCase{"LandscapeShrinks", 1920, 1080, 0, 1920.0f / 1080.0f,
+                                 ScreenMatchMode::Shrink}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UiSceneTest, ScalerFollowsResolutionChangesAndLeavesNestedCanvasesToTheirRoot) {
     Canvas* canvas = AddCanvas("Canvas");

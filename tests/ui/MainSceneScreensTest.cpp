@@ -128,7 +128,7 @@ TEST_P(MainSceneScreensTest, FirstLevelShowsItsLabelAndRetryOnlyAndTheHeaderStay
 
 TEST_P(MainSceneScreensTest, ButtonsAndLabelsSitApartInsideTheScreenAtAThumbsSize) {
     const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
-    const float scale = width / 1080.0f;
+    const float scale = std::min(width / 1080.0f, height / 1920.0f);
     engine::Rect label = RectOf(ui->level()), retry = RectOf(ui->retryButton());
     ui->StartReplay();
     engine::Rect next = RectOf(ui->replay()->nextButton());
@@ -142,7 +142,7 @@ TEST_P(MainSceneScreensTest, ButtonsAndLabelsSitApartInsideTheScreenAtAThumbsSiz
     EXPECT_GT(retry.center().x, width * 0.8f) << "retry in the top-right corner";
     EXPECT_NEAR(next.center().x, width / 2, 1.0f);
     EXPECT_LT(next.center().y, height * 0.25f) << "next within the thumb's reach";
-    // About a centimetre at least on a phone 1080 pixels wide.
+    // About a centimetre at least on a phone 1080 pixels wide, and as large on a window.
     EXPECT_GE(retry.height, 150 * scale);
     EXPECT_GE(next.height, 150 * scale);
 
@@ -181,7 +181,8 @@ TEST_P(MainSceneScreensTest, TapsReachTheButtonsAndPassThroughTheScreens) {
 
 INSTANTIATE_TEST_SUITE_P(Phones, MainSceneScreensTest,
                          ::testing::Values(PhoneScreen{"Small540x960", 540, 960},
-                                           PhoneScreen{"Tall1080x2340", 1080, 2340}),
+                                           PhoneScreen{"Tall1080x2340", 1080, 2340},
+                                           PhoneScreen{"LandscapeWindow1920x1080", 1920, 1080}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

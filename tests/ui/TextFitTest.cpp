@@ -208,6 +208,11 @@ TEST_F(TextFitTest, ScaledCanvasRendersGlyphsAtTheirScreenSize) {
     EXPECT_GT(ink.height, 20.0f);
     EXPECT_NEAR(label->preferredSize().x, MeasureLine(*Font::Default(), U"关卡1", 80), 1e-3f)
         << "preferred sizes stay in canvas units";
+
+    label->transform()->SetLocalScale({0, 0, 0});
+    UiMesh mesh;
+    label->Populate(mesh);
+    EXPECT_TRUE(mesh.vertices.empty()) << "scaled to nothing, drawn as nothing";
 }
 
 TEST(TextContent, RefusesAnEmptyBestFitRange) {

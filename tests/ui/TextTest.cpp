@@ -52,4 +52,20 @@ TEST(FontTest, DefaultFontHasLatinDigitsKanaAndHanzi) {
     EXPECT_GT(font->GetGlyph(U' ', 24).advance, 0.0f);
 }
 
+// Labels at many sizes fill the atlas; it starts afresh instead of dropping every later glyph.
+TEST(FontTest, FullAtlasStartsAfreshAndRendersGlyphsAgain) {
+    auto font = Font::LoadFile(Font::kDefaultFontFile);
+    Glyph first = font->GetGlyph(U'关', 160);
+    ASSERT_TRUE(first.visible);
+    char32_t hanzi = 0x4E00;
+    for (int i = 0; i < 400 && font->atlasRestarts() == 0; ++i)
+        EXPECT_TRUE(font->GetGlyph(hanzi++, 160).visible);
+    ASSERT_EQ(font->atlasRestarts(), 1);
+    EXPECT_TRUE(font->GetGlyph(hanzi, 160).visible) << "the glyph that found the atlas full";
+    const Glyph& again = font->GetGlyph(U'关', 160);
+    EXPECT_TRUE(again.visible) << "rendered again into the fresh atlas";
+    EXPECT_FLOAT_EQ(again.advance, first.advance);
+    EXPECT_EQ(again.box.width, first.box.width);
+}
+
 }  // namespace

@@ -1,6 +1,6 @@
 // Renders the level screens of the real game at phone sizes: the label during play, then the
-// clear, fail and replay screens, each started through the UI manager as the level's endings
-// start them. Usage: levelscreens [output folder]; without one, the source tree's docs/screens.
+// clear, fail and replay screens and the damage flash, each started through the UI manager as the level's
+// endings start them. Usage: levelscreens [output folder]; without one, the source tree's docs/screens.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -62,6 +62,11 @@ public:
         ui.StartReplay();
         Frames(10);
         Shoot("replay");
+        // The damage flash at its strongest, 0.1 s in.
+        ui.StartLevel(*main_->data());
+        ui.Damage();
+        Frames(6);
+        Shoot("damage");
     }
 
 private:

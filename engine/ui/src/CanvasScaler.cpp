@@ -1,5 +1,6 @@
 #include "engine/ui/CanvasScaler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/math/Mathf.h"
@@ -10,9 +11,18 @@ float CanvasScaler::ScaleFactor(Vector2 screenSize) const {
     if (screenSize.x <= 0.0f || screenSize.y <= 0.0f || referenceResolution.x <= 0.0f ||
         referenceResolution.y <= 0.0f)
         return 1.0f;
+    float widthRatio = screenSize.x / referenceResolution.x;
+    float heightRatio = screenSize.y / referenceResolution.y;
+    switch (screenMatchMode) {
+        case ScreenMatchMode::Expand:
+            return std::min(widthRatio, heightRatio);
+        case ScreenMatchMode::Shrink:
+            return std::max(widthRatio, heightRatio);
+        case ScreenMatchMode::MatchWidthOrHeight:
+            break;
+    }
     float match = Mathf::Clamp01(matchWidthOrHeight);
-    float widthLog = std::log2(screenSize.x / referenceResolution.x);
-    float heightLog = std::log2(screenSize.y / referenceResolution.y);
+    float widthLog = std::log2(widthRatio), heightLog = std::log2(heightRatio);
     return std::exp2(widthLog + (heightLog - widthLog) * match);
 }
 

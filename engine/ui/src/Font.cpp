@@ -35,6 +35,7 @@ struct Font::Impl {
     // Shelf packing: glyphs fill rows left to right; a row is as tall as its tallest glyph.
     int penX = kPadding, penY = kPadding, rowHeight = 0;
     bool fullReported = false;
+    int restarts = 0;
 
     float Scale(int pixelSize) const {
         return stbtt_ScaleForMappingEmToPixels(&info, static_cast<float>(pixelSize));
@@ -105,26 +106,57 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
     auto key = std::make_pair(codePoint, pixelSize);
     if (auto found = impl.glyphs.find(key); found != impl.glyphs.end())
         return found->second;
-    Glyph& glyph = impl.glyphs[key];
-    float scale = impl.Scale(pixelSize);
-    int index = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(codePoint));
+    GlyphBitmap bitmap;
+    bitmap.scale = impl.Scale(pixelSize);
+    bitmap.index = stbtt_FindGlyphIndex(&impl.info, static_cast<int>(codePoint));
     int advance = 0, bearing = 0;
-    stbtt_GetGlyphHMetrics(&impl.info, index, &advance, &bearing);
-    glyph.advance = static_cast<float>(advance) * scale;
-    int x0, y0, x1, y1;
-    stbtt_GetGlyphBitmapBox(&impl.info, index, scale, scale, &x0, &y0, &x1, &y1);
-    int width = x1 - x0, height = y1 - y0;
-    int atX, atY;
-    if (width <= 0 || height <= 0)
-        return glyph;
-    if (!impl.Reserve(width, height, atX, atY)) {
-        if (!impl.fullReported)
-            Log::Warning("Font " + path() + ": glyph atlas is full; further glyphs are not drawn");
-        impl.fullReported = true;
-        return glyph;
+    stbtt_GetGlyphHMetrics(&impl.info, bitmap.index, &advance, &bearing);
+    stbtt_GetGlyphBitmapBox(&impl.info, bitmap.index, bitmap.scale, bitmap.scale, &bitmap.x0, &bitmap.y0,
+                            &bitmap.x1, &bitmap.y1);
+    int width = bitmap.x1 - bitmap.x0, height = bitmap.y1 - bitmap.y0;
+    Glyph glyph;
+    glyph.advance = static_cast<float>(advance) * bitmap.scale;
+    if (width > 0 && height > 0) {
+        int atX = 0, atY = 0;
+        bool placed = impl.Reserve(width, height, atX, atY);
+        if (!placed) {
+            // Full, after labels at many sizes (a canvas scaled anew, a changed resolution):
+            // start the atlas afresh and render glyphs again as labels ask for them. Quads built
+            // earlier in this frame may show wrong pixels for that one frame.
+            Restart();
+            placed = impl.Reserve(width, height, atX, atY);
+        }
+        if (placed)
+            Rasterise(glyph, bitmap, atX, atY);
+        else if (!impl.fullReported) {
+            Log::Warning("Font " + path() + ": a glyph larger than the whole atlas is not drawn");
+            impl.fullReported = true;
+        }
     }
+    return impl.glyphs[key] = glyph;
+}
+
+void Font::Restart() {
+    Impl& impl = *impl_;
+    impl.glyphs.clear();
+    impl.penX = impl.penY = kPadding;
+    impl.rowHeight = 0;
+    atlas_->SetPixels(
+        std::vector<Color32>(static_cast<size_t>(kAtlasSize) * kAtlasSize, Color32(255, 255, 255, 0)));
+    atlas_->Apply();
+    ++impl.restarts;
+}
+
+int Font::atlasRestarts() const {
+    return impl_->restarts;
+}
+
+void Font::Rasterise(Glyph& glyph, const GlyphBitmap& bitmap, int atX, int atY) {
+    Impl& impl = *impl_;
+    int width = bitmap.x1 - bitmap.x0, height = bitmap.y1 - bitmap.y0;
     std::vector<unsigned char> coverage(static_cast<size_t>(width) * static_cast<size_t>(height));
-    stbtt_MakeGlyphBitmap(&impl.info, coverage.data(), width, height, width, scale, scale, index);
+    stbtt_MakeGlyphBitmap(&impl.info, coverage.data(), width, height, width, bitmap.scale, bitmap.scale,
+                          bitmap.index);
     // The atlas stores rows bottom-up; stb renders them top-down.
     for (int row = 0; row < height; ++row)
         for (int column = 0; column < width; ++column) {
@@ -133,12 +165,11 @@ const Glyph& Font::GetGlyph(char32_t codePoint, int pixelSize) {
         }
     atlas_->Apply();
     // stb's box is y-down from the baseline; ours is y-up.
-    glyph.box = {static_cast<float>(x0), static_cast<float>(-y1), static_cast<float>(width),
+    glyph.box = {static_cast<float>(bitmap.x0), static_cast<float>(-bitmap.y1), static_cast<float>(width),
                  static_cast<float>(height)};
     float size = static_cast<float>(kAtlasSize);
     glyph.uv = {atX / size, atY / size, width / size, height / size};
     glyph.visible = true;
-    return glyph;
 }
 
 }  // namespace engine

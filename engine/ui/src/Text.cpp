@@ -73,7 +73,9 @@ Vector2 Text::preferredSize() {
 Text::Layout Text::LayoutAt(Font& face, int size, const Rect& rect, float scale) const {
     Layout layout;
     layout.fontSize = size;
-    layout.pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    // A label scaled to nothing (a hidden switch) draws nothing rather than one-pixel glyphs.
+    layout.pixelSize =
+        scale > 0.0f ? std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))) : 0;
     layout.lineHeight = face.LineHeight(layout.pixelSize);
     float maxWidth =
         horizontalOverflow == HorizontalWrapMode::Wrap ? rect.width : std::numeric_limits<float>::infinity();

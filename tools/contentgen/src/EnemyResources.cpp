@@ -38,7 +38,7 @@ Json EnemyMaterialJson(const std::string& kind) {
         material["color"] = Color(0.07f, 0.07f, 0.08f, 1);
         material["shader"] = "Lit";
     } else if (kind == "Shield") {
-        material["color"] = Color(0.55f, 0.58f, 0.62f, 1);
+        material["color"] = Color(0.42f, 0.45f, 0.5f, 1);
         material["shader"] = "Lit";
     } else {  // the attack trail: a warning red that the scrolling arrows run along
         material["color"] = Color(1, 0.25f, 0.12f, 0.85f);
@@ -57,7 +57,7 @@ std::string AttackTrailPng() {
         float along = std::fmod(x, kWidth / 2.0f) / (kWidth / 2.0f);     // 0..1 in one arrow
         float chevron = std::abs(along - 0.35f - 0.35f * across);
         float arrow = Coverage((chevron - 0.14f) * kWidth / 2.0f);
-        float body = 0.35f + 0.65f * arrow;
+        float body = 0.5f + 0.5f * arrow;
         return Rgba{255, 255, 255, Byte(body * (1 - across * across))};
     });
 }
@@ -103,18 +103,22 @@ Json EnemyAttackColliderPrefabJson() {
 }
 
 Json BloodsRedPrefabJson() {
-    return Burst("Bloods_Red", {{"material", "Materials/EffectParticle"},
-                                {"burstCount", 48},
-                                {"startLifetime", 0.8},
-                                {"startSpeed", 2.6},
-                                {"spreadAngle", 70},
-                                {"gravityModifier", 1},
-                                {"startColor", Color(0.62f, 0.02f, 0.03f, 1)},
-                                {"endColor", Color(0.3f, 0, 0.01f, 0)},
-                                {"startSize", 0.08},
-                                {"endSize", 0.03},
-                                {"castShadows", false},
-                                {"stopAction", 2}});
+    Json blood = Burst("Bloods_Red", {{"material", "Materials/EffectParticle"},
+                                      {"burstCount", 64},
+                                      {"startLifetime", 0.9},
+                                      {"startSpeed", 2.2},
+                                      {"spreadAngle", 70},
+                                      {"gravityModifier", 1},
+                                      {"startColor", Color(0.62f, 0.02f, 0.03f, 1)},
+                                      {"endColor", Color(0.3f, 0, 0.01f, 0)},
+                                      {"startSize", 0.1},
+                                      {"endSize", 0.04},
+                                      {"castShadows", false},
+                                      {"stopAction", 2}});
+    // Placed under the hips of an enemy that faces its attacker: turned round, the blood flies
+    // on with the blow, a little upwards.
+    blood["euler"] = Vec(-15, 180, 0);
+    return blood;
 }
 
 Json SparksHitPrefabJson() {

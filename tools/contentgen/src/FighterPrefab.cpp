@@ -265,8 +265,11 @@ Json Canvas() {
     button["children"] = handles;
     Json canvas;
     canvas["name"] = "Canvas";
+    // Handles keep their size relative to the screen's width on any phone.
+    Json scaler = {{"referenceResolution", Json::array({540, 960})}, {"matchWidthOrHeight", 0}};
     canvas["components"] =
-        Json::array({Component("Canvas", {{"sortingOrder", 1}}), Component("PlayerCanvas", Json::object())});
+        Json::array({Component("Canvas", {{"sortingOrder", 1}}), Component("CanvasScaler", scaler),
+                     Component("PlayerCanvas", Json::object())});
     canvas["children"] = Json::array({button, Arrow()});
     return canvas;
 }

@@ -96,7 +96,7 @@ Json Shield() {
     Json shield;
     shield["name"] = "Shield";
     shield["tag"] = "EnemyShield";
-    shield["position"] = Vec(-0.12f, 0, 0.08f);
+    shield["position"] = Vec(-0.12f, 0, -0.07f);
     shield["scale"] = Vec(0.56f, 0.46f, 0.035f);
     shield["components"] = Json::array({Component("MeshFilter", {{"mesh", "Meshes/Cube"}}),
                                         Component("MeshRenderer", {{"material", "Materials/Shield"}}),
@@ -133,8 +133,8 @@ Json AttackTrail() {
                  {"receiveShadows", false},
                  {"positions", points},
                  {"useWorldSpace", false},
-                 {"startWidth", 0.05},
-                 {"endWidth", 0.16},
+                 {"startWidth", 0.08},
+                 {"endWidth", 0.24},
                  {"textureMode", 1}};
     Json trail;
     trail["name"] = "AttackTrail";

@@ -1,7 +1,7 @@
 // The level screens of the main scene: a canvas laid out for a 1080 x 1920 portrait screen and
-// scaled to the window by its width, so taller phones get more room at the middle while the
-// corners and the thumb-sized buttons keep their places. The level label sits at the top
-// centre below the status bar, the retry button in the top-right corner beside it, the clear
+// fitted whole into the window, so taller phones get more room at the middle (and a landscape
+// window at the sides) while the corners and the thumb-sized buttons keep their places. The level label sits
+// at the top centre below the status bar, the retry button in the top-right corner beside it, the clear
 // emblem and the fail mark in the middle, the replay's next button low in the thumb's reach and
 // the damage flash over everything. Nothing but the buttons takes the pointer, so drags reach
 // the fighter's handles through the screens.
@@ -16,6 +16,7 @@ constexpr int kUpperLeft = 0;
 constexpr int kMiddleLeft = 3;
 constexpr int kMiddleCenter = 4;
 constexpr int kWrap = 0;
+constexpr int kExpand = 1;
 
 Json Vec2(float x, float y) {
     return Json::array({Round(x), Round(y)});
@@ -162,7 +163,7 @@ Json ReplayScreen(const std::string& at) {
     Json replay = Component("UiReplay", {{"_root", Ref(at + "/Replay", "RectTransform")},
                                          {"_nextButton", Ref(at + "/Replay/Next", "DfButton")}});
     Json badge = Element(
-        "Badge", TopLeft(200, 96, 40, 170), Json::array({Picture("Sprites/ui_label_back", Backing(0.35f))}),
+        "Badge", TopLeft(200, 96, 40, 170), Json::array({Picture("Sprites/ui_badge_back", Backing(0.35f))}),
         Json::array({Element("Dot", LeftMiddle(36, 36, 28),
                              Json::array({Picture("Sprites/ui_dot", Rgba(1, 0.27f, 0.25f, 1))})),
                      Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -100, -12, 36, 0},
@@ -198,9 +199,9 @@ Json LevelScreensJson(const std::string& managerPath) {
     // Above the fighter's handle canvas, so the retry and next buttons take their taps first.
     Json canvas;
     canvas["name"] = "Canvas";
-    canvas["components"] = Json::array(
-        {Component("Canvas", {{"sortingOrder", 10}}),
-         Component("CanvasScaler", {{"referenceResolution", Vec2(1080, 1920)}, {"matchWidthOrHeight", 0}})});
+    canvas["components"] = Json::array({Component("Canvas", {{"sortingOrder", 10}}),
+                                        Component("CanvasScaler", {{"referenceResolution", Vec2(1080, 1920)},
+                                                                   {"screenMatchMode", kExpand}})});
     canvas["children"] =
         Json::array({Header(), LevelLabel(canvasPath), RetryButton(), ClearScreen(canvasPath),
                      FailScreen(canvasPath), ReplayScreen(canvasPath), DamageFlash()});

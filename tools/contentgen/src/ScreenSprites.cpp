@@ -19,9 +19,15 @@ const Color kGold{1.0f, 0.78f, 0.2f, 1};
 const Color kDeepGold{0.85f, 0.5f, 0.08f, 1};
 const Color kInk{0.08f, 0.09f, 0.13f, 1};
 
-std::string LabelBack() {
-    SpritePainter painter(600, 140);
-    painter.Fill([](Vector2 p) { return s::RoundedBox(p, {300, 70}, {298, 68}, 68); }, kWhite);
+// A pill drawn at the size it is shown, so its round ends stay round.
+std::string Pill(int width, int height) {
+    SpritePainter painter(width, height);
+    Vector2 half{width * 0.5f, height * 0.5f};
+    painter.Fill(
+        [half](Vector2 p) {
+            return s::RoundedBox(p, half, half - Vector2{2, 2}, half.y - 2);
+        },
+        kWhite);
     return painter.Png();
 }
 
@@ -117,9 +123,13 @@ std::string FlashVignette() {
 
 std::vector<GeneratedFile> LevelScreenSprites() {
     return {
-        {"Sprites/ui_label_back.png", LabelBack()},     {"Sprites/ui_retry.png", RetryButton()},
-        {"Sprites/ui_clear_emblem.png", ClearEmblem()}, {"Sprites/ui_fail_mark.png", FailMark()},
-        {"Sprites/ui_next_button.png", NextButton()},   {"Sprites/ui_dot.png", Dot()},
+        {"Sprites/ui_label_back.png", Pill(600, 140)},
+        {"Sprites/ui_badge_back.png", Pill(200, 96)},
+        {"Sprites/ui_retry.png", RetryButton()},
+        {"Sprites/ui_clear_emblem.png", ClearEmblem()},
+        {"Sprites/ui_fail_mark.png", FailMark()},
+        {"Sprites/ui_next_button.png", NextButton()},
+        {"Sprites/ui_dot.png", Dot()},
         {"Sprites/ui_flash.png", FlashVignette()},
     };
 }

@@ -11,15 +11,25 @@ namespace engine {
 enum class Space { World, Self };
 
 // Placement of a game object relative to its parent, and the ordered list of its children.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain on demand and cached: a change of any local value
+// marks the subtree below it stale, so a read is one lookup and a write touches only its subtree.
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkWorldStale();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        MarkWorldStale();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkWorldStale();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
@@ -40,7 +50,11 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (worldStale_)
+            RefreshWorld();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
     Vector3 InverseTransformPoint(Vector3 point) const {
@@ -77,12 +91,23 @@ private:
     friend class Scene;
     void DetachFromParent();
     void NotifySubtreeParentChanged();
+    // Stale world values of a transform imply stale values in its whole subtree, so the walk stops
+    // at the first transform that is stale already.
+    void MarkWorldStale() {
+        if (!worldStale_)
+            MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void RefreshWorld() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
+    mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

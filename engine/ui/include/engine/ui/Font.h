@@ -28,7 +28,8 @@ struct Glyph {
 };
 
 // A TrueType font rasterised on demand into one shared atlas texture (white, coverage in
-// alpha). The default font has Latin letters, digits, kana and Hanzi.
+// alpha); when the atlas fills up it is started afresh. The default font has Latin letters,
+// digits, kana and Hanzi.
 class Font : public Asset {
 public:
     static constexpr const char* kDefaultFontFile = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
@@ -40,7 +41,8 @@ public:
 
     ~Font() override;
 
-    // The glyph for a code point at a pixel size; renders it into the atlas on first use.
+    // The glyph for a code point at a pixel size; renders it into the atlas on first use. The
+    // reference holds until the next call (which may start the atlas afresh).
     const Glyph& GetGlyph(char32_t codePoint, int pixelSize);
     // The pen advance of a code point, without rendering it.
     float Advance(char32_t codePoint, int pixelSize) const;
@@ -50,9 +52,19 @@ public:
     float Ascent(int pixelSize) const;
     float LineHeight(int pixelSize) const;
     const std::shared_ptr<Texture2D>& atlas() const { return atlas_; }
+    // How often the atlas filled up and was started afresh.
+    int atlasRestarts() const;
 
 private:
     struct Impl;
+    // Where stb places a glyph's pixels, at one scale.
+    struct GlyphBitmap {
+        int index = 0;
+        float scale = 0.0f;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    void Restart();
+    void Rasterise(Glyph& glyph, const GlyphBitmap& bitmap, int atX, int atY);
     Font();
     std::unique_ptr<Impl> impl_;
     std::shared_ptr<Texture2D> atlas_;
