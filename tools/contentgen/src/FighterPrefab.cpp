@@ -218,9 +218,13 @@ Json Rect(Json fields) {
 Json Handle(const Target& target) {
     Json handle;
     handle["name"] = target.name;
+    // Hidden until a posing phase shows it.
+    handle["active"] = false;
     handle["components"] = Json::array(
         {Rect({{"sizeDelta", Json::array({kHandleSize, kHandleSize})}}),
-         Component("Image", {{"color", Json::array({0, 0, 0, 1})}, {"raycastTarget", false}}),
+         Component("Image", {{"sprite", "Sprites/player_ik_ui_normal"},
+                             {"color", Json::array({0, 0, 0, 1})},
+                             {"raycastTarget", false}}),
          Component("PlayerIkUi", {{"_ikType", target.ikType},
                                   {"_image", Ref("Canvas/Button/" + std::string(target.name), "Image")}})});
     return handle;
