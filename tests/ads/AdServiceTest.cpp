@@ -2,7 +2,7 @@
 
 #include "AdServiceFixture.h"
 #include "CaseName.h"
-#include "services/ads/DateTimeText.h"
+#include "services/system/DateTimeText.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ TEST_P(AdServiceStart, ReadsTheCountryAndTheConsentStateOnceTheSdkIsReady) {
     if (c.consentGiven)
         MaxSdk::SetHasUserConsent(true);
     Start();
-    EXPECT_EQ(service->IsInChina(), c.inChina);
-    EXPECT_EQ(service->NeedGdprDialog(), c.needDialog);
+    EXPECT_EQ(service->IsInChina, c.inChina);
+    EXPECT_EQ(service->NeedGdprDialog, c.needDialog);
     std::string code = c.countryCode;
     std::transform(code.begin(), code.end(), code.begin(), ::toupper);
     EXPECT_TRUE(Logged("CountryCode: " + code + " isInChina=" + (c.inChina ? "True" : "False")));
@@ -72,7 +72,7 @@ TEST_F(AdServiceTest, NothingHappensBeforeTheSdkIsInitialised) {
     auto run = std::make_shared<ShowRun>();
     service->StartCoroutine(CoShow(service, run, false));
     EXPECT_TRUE(run->ended);
-    EXPECT_FALSE(service->LastAdShown());
+    EXPECT_FALSE(service->LastAdShown);
 }
 
 TEST_F(AdServiceTest, FailedLoadsBackOffUpTo64SecondsAndASuccessStartsAgainAt2) {
@@ -148,7 +148,7 @@ TEST_P(AdServiceStuckAd, TheEmergencyButtonComesOnlyAfterFiveSecondsOfAd) {
     RunUntil([&] { return service->InterstitialReady(); });
     auto run = std::make_shared<ShowRun>();
     service->StartCoroutine(CoShow(service, run, false));
-    EXPECT_TRUE(service->Playing());
+    EXPECT_TRUE(service->Playing);
     bool everShown = false;
     for (float t = 0.0f; t < 4.8f && !run->ended; t += kFrame) {
         loop.RunFrame(kFrame);
@@ -165,8 +165,8 @@ TEST_P(AdServiceStuckAd, TheEmergencyButtonComesOnlyAfterFiveSecondsOfAd) {
     } else {
         RunUntil([&] { return run->ended; });
     }
-    EXPECT_FALSE(service->Playing());
-    EXPECT_TRUE(service->LastAdShown());
+    EXPECT_FALSE(service->Playing);
+    EXPECT_TRUE(service->LastAdShown);
     EXPECT_FALSE(EmergencyButtonShown());
 }
 
@@ -183,7 +183,7 @@ TEST_F(AdServiceTest, AShowRequestWhileAnAdPlaysEndsAtOnce) {
     service->StartCoroutine(CoShow(service, first, false));
     service->StartCoroutine(CoShow(service, second, true));
     EXPECT_TRUE(second->ended);
-    EXPECT_TRUE(service->Playing());
+    EXPECT_TRUE(service->Playing);
     RunUntil([&] { return first->ended; });
 }
 
@@ -218,8 +218,8 @@ TEST_F(AdServiceTest, ADisplayFailureIsReportedEndsTheWaitAndLoadsAgain) {
     auto run = std::make_shared<ShowRun>();
     service->StartCoroutine(CoShow(service, run, false));
     RunUntil([&] { return run->ended; });
-    EXPECT_FALSE(service->Playing());
-    EXPECT_FALSE(service->LastAdShown());
+    EXPECT_FALSE(service->Playing);
+    EXPECT_FALSE(service->LastAdShown);
     EXPECT_THAT(AnalyticsEvents("zp_error"),
                 ElementsAre("zp_error arg=AddService.InterstitialDisplayFailed"));
     RunUntil([&] { return service->InterstitialReady(); });
@@ -241,8 +241,8 @@ TEST_P(AdServiceRewarded, AfterARewardedAdANewOneIsLoadedOnlyWhenNoRewardWasRece
     auto run = std::make_shared<ShowRun>();
     service->StartCoroutine(CoShow(service, run, true));
     RunUntil([&] { return run->ended; });
-    EXPECT_EQ(service->LastRewardedReceived(), !GetParam().loadsAgain);
-    EXPECT_TRUE(service->LastAdShown());
+    EXPECT_EQ(service->LastRewardedReceived, !GetParam().loadsAgain);
+    EXPECT_TRUE(service->LastAdShown);
     EXPECT_EQ(service->IsRewardedQueued(), GetParam().loadsAgain);
     EXPECT_EQ(AnalyticsEvents("zp_revenue"),
               std::vector<std::string>{"zp_revenue placement=rewarded revenue=0.01"});
@@ -263,10 +263,10 @@ TEST(ConversionValue, CountsRewardedAdsAsOnePointFourAndStopsAt63) {
 
 TEST_F(AdServiceTest, ConversionValuesGoOutOnlyDuringTheFirstDayAndOnlyWithAnAttributionKey) {
     Start();
-    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    service->TryUpdateConversionValue(3, 2, Pelto::FormatGeneralDateTime(now - std::chrono::hours(23)));
-    service->TryUpdateConversionValue(60, 10, Pelto::FormatGeneralDateTime(now));
-    service->TryUpdateConversionValue(1, 0, Pelto::FormatGeneralDateTime(now - std::chrono::hours(25)));
+    auto now = std::chrono::system_clock::now();
+    service->TryUpdateConversionValue(3, 2, Pelto::FormatEnUsGeneralDateTime(now - std::chrono::hours(23)));
+    service->TryUpdateConversionValue(60, 10, Pelto::FormatEnUsGeneralDateTime(now));
+    service->TryUpdateConversionValue(1, 0, Pelto::FormatEnUsGeneralDateTime(now - std::chrono::hours(25)));
     service->TryUpdateConversionValue(1, 0, "not a date");
     EXPECT_THAT(engine::sdk::Tenjin::GetInstance("test-attribution-key").conversionValues(),
                 ElementsAre(6, 63));
@@ -274,24 +274,8 @@ TEST_F(AdServiceTest, ConversionValuesGoOutOnlyDuringTheFirstDayAndOnlyWithAnAtt
 
     TestAdKeys::tenjin = std::nullopt;
     auto* other = GameObject::Create("Other", &scene)->AddComponent<AdService>();
-    other->TryUpdateConversionValue(3, 2, Pelto::FormatGeneralDateTime(now));
+    other->TryUpdateConversionValue(3, 2, Pelto::FormatEnUsGeneralDateTime(now));
     EXPECT_EQ(engine::sdk::Tenjin::InstanceCount(), 1);
-}
-
-TEST(DateTimeText, WritesTheGeneralUsFormAndReadsItBack) {
-    using namespace std::chrono;
-    Pelto::DateTime morning = sys_days(year(2026) / 12 / 24) + hours(6) + minutes(5) + seconds(9);
-    Pelto::DateTime midnight = sys_days(year(2027) / 1 / 2);
-    Pelto::DateTime noon = sys_days(year(2027) / 1 / 2) + hours(12);
-    EXPECT_EQ(Pelto::FormatGeneralDateTime(morning), "12/24/2026 6:05:09 AM");
-    EXPECT_EQ(Pelto::FormatGeneralDateTime(midnight), "1/2/2027 12:00:00 AM");
-    EXPECT_EQ(Pelto::FormatGeneralDateTime(noon), "1/2/2027 12:00:00 PM");
-    for (auto time : {morning, midnight, noon})
-        EXPECT_EQ(Pelto::ParseDateTime(Pelto::FormatGeneralDateTime(time)), time);
-    EXPECT_EQ(Pelto::ParseDateTime("2026-12-24T06:05:09Z"), morning);
-    for (const char* bad :
-         {"", "2/30/2026 1:00:00 AM", "12/24/2026 13:00:00 PM", "12/24/2026 6:05:09", "tomorrow"})
-        EXPECT_FALSE(Pelto::ParseDateTime(bad).has_value()) << bad;
 }
 
 }  // namespace

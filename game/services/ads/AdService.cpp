@@ -9,9 +9,9 @@
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/ui/Button.h"
-#include "services/ads/DateTimeText.h"
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/analytics/Param.h"
+#include "services/system/DateTimeText.h"
 
 namespace Pelto::HyperCasual {
 namespace {
@@ -119,7 +119,7 @@ void AdService::RegisterSdkEvents() {
             _unregister);
         Subscribe(
             events.OnAdReceivedRewardEvent,
-            [this](const std::string&, const Reward&, const AdInfo&) { _lastRewardedReceived = true; },
+            [this](const std::string&, const Reward&, const AdInfo&) { LastRewardedReceived = true; },
             _unregister);
         Subscribe(
             events.OnAdLoadFailedEvent,
@@ -144,13 +144,13 @@ void AdService::DecideCountryAndConsent() {
     engine::sdk::SdkConfiguration configuration = MaxSdk::GetSdkConfiguration();
     std::string code = configuration.countryCode;
     std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return std::toupper(c); });
-    _isInChina = CountryIsChina(code);
-    Log::Info("CountryCode: " + code + " isInChina=" + TrueFalse(_isInChina));
+    IsInChina = CountryIsChina(code);
+    Log::Info("CountryCode: " + code + " isInChina=" + TrueFalse(IsInChina));
 
-    _needGdprDialog = false;
+    NeedGdprDialog = false;
     if (MaxSdk::HasUserConsent())
         return;
-    _needGdprDialog = configuration.consentDialogState == engine::sdk::ConsentDialogState::Applies;
+    NeedGdprDialog = configuration.consentDialogState == engine::sdk::ConsentDialogState::Applies;
     Log::Info(std::string("ConsentDialogState: ") + engine::sdk::ToString(configuration.consentDialogState));
 }
 
@@ -238,13 +238,13 @@ void AdService::ShowMediationDebugger() {
 }
 
 Routine AdService::CoShowInterstitial() {
-    if (_playing)
+    if (Playing)
         co_return;
-    _playing = false;
-    _lastAdShown = false;
+    Playing = false;
+    LastAdShown = false;
     AdKeys::Value id = UnitId(Kind::Interstitial);
     if (_adKeys && !AdKeys::IsEmpty(id) && InterstitialReady()) {
-        _playing = true;
+        Playing = true;
         MaxSdk::ShowInterstitial(*id);
         co_yield CoWaitAd();
     }
@@ -252,14 +252,14 @@ Routine AdService::CoShowInterstitial() {
 }
 
 Routine AdService::CoShowRewarded() {
-    if (_playing)
+    if (Playing)
         co_return;
-    _playing = false;
-    _lastAdShown = false;
-    _lastRewardedReceived = false;
+    Playing = false;
+    LastAdShown = false;
+    LastRewardedReceived = false;
     AdKeys::Value id = UnitId(Kind::Rewarded);
     if (_adKeys && !AdKeys::IsEmpty(id) && RewardedReady()) {
-        _playing = true;
+        Playing = true;
         MaxSdk::ShowRewardedAd(*id);
         co_yield CoWaitAd();
     }
@@ -268,7 +268,7 @@ Routine AdService::CoShowRewarded() {
 
 Routine AdService::CoWaitAd() {
     float elapsed = 0.0f;
-    while (_playing) {
+    while (Playing) {
         elapsed += Time::unscaledDeltaTime;
         if (elapsed >= emergencyNextButtonWaitTime)
             SetEmergencyButtonShown(true);
@@ -282,38 +282,38 @@ void AdService::SetEmergencyButtonShown(bool shown) {
 }
 
 void AdService::OnClickEmergencyNextButton() {
-    _playing = false;
-    _lastAdShown = true;
+    Playing = false;
+    LastAdShown = true;
     SetEmergencyButtonShown(false);
 }
 
 void AdService::OnInterstitialHidden() {
-    _playing = false;
-    _lastAdShown = true;
+    Playing = false;
+    LastAdShown = true;
     _interstitialLoadTimer = kQueueNow;
 }
 
 void AdService::OnInterstitialDisplayFailed() {
     if (_firebase)
         _firebase->AddErrorEvent("AddService.InterstitialDisplayFailed");
-    _playing = false;
+    Playing = false;
     _interstitialLoadTimer = kQueueNow;
 }
 
 void AdService::OnRewardedHidden() {
-    _playing = false;
+    Playing = false;
     _rewardedLoadTimer = kIdle;
-    if (!_lastRewardedReceived)
+    if (!LastRewardedReceived)
         LoadRewarded();
-    _lastAdShown = true;
+    LastAdShown = true;
 }
 
 void AdService::OnRewardedDisplayFailed() {
     if (_firebase)
         _firebase->AddErrorEvent("AddService.RewardedDisplayFailed");
-    _playing = false;
+    Playing = false;
     _rewardedLoadTimer = kIdle;
-    if (!_lastRewardedReceived)
+    if (!LastRewardedReceived)
         LoadRewarded();
 }
 
@@ -336,11 +336,11 @@ void AdService::TryUpdateConversionValue(int interstitialCount, int rewardedCoun
     AdKeys::Value key = _adKeys ? _adKeys->TenjinApiKey() : AdKeys::Instantiate()->TenjinApiKey();
     if (AdKeys::IsEmpty(key))
         return;
-    std::optional<DateTime> firstOpen = ParseDateTime(firstOpenTimeStr);
+    auto firstOpen = ParseEnUsGeneralDateTime(firstOpenTimeStr);
     if (!firstOpen)
         return;
-    auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
-    if (now - *firstOpen >= std::chrono::hours(24))
+    // The first-open time is kept in UTC.
+    if (std::chrono::system_clock::now() - *firstOpen >= std::chrono::hours(24))
         return;
     int value = CalcConversionValue(interstitialCount, rewardedCount);
     engine::sdk::Tenjin::GetInstance(*key).UpdatePostbackConversionValue(value);

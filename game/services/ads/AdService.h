@@ -52,11 +52,15 @@ public:
     void ShowMediationDebugger();
     void OnClickEmergencyNextButton();
 
-    bool Playing() const { return _playing; }
-    bool LastAdShown() const { return _lastAdShown; }
-    bool LastRewardedReceived() const { return _lastRewardedReceived; }
-    bool IsInChina() const { return _isInChina; }
-    bool NeedGdprDialog() const { return _needGdprDialog; }
+    // An ad is on screen; the system service does not count play time meanwhile.
+    bool Playing = false;
+    // The last show ended with the ad closed (or left by the emergency button).
+    bool LastAdShown = false;
+    bool LastRewardedReceived = false;
+    // Decided at start-up from the SDK's country code and consent state.
+    bool IsInChina = false;
+    bool NeedGdprDialog = false;
+
     bool InterstitialReady() const { return IsReady(_interstitialLoadTimer); }
     bool RewardedReady() const { return IsReady(_rewardedLoadTimer); }
     bool IsInterstitialQueued() const { return IsQueued(_interstitialLoadTimer); }
@@ -112,11 +116,6 @@ private:
     SystemService* _systemService = nullptr;
     Pelto::FirebaseWrapper* _firebase = nullptr;
     std::shared_ptr<AdKeys> _adKeys;
-    bool _playing = false;
-    bool _lastAdShown = false;
-    bool _lastRewardedReceived = false;
-    bool _isInChina = false;
-    bool _needGdprDialog = false;
     int _interstitialLoadFailCount = 0;
     int _rewardedLoadFailCount = 0;
     float _interstitialLoadTimer = kIdle;

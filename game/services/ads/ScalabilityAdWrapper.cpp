@@ -2,13 +2,15 @@
 
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MaxSdk.h"
+#include "services/system/HiddenCommand.h"
 
 namespace Pelto {
 
 using engine::sdk::MaxSdk;
 
 void ScalabilityAdWrapper::DescribeType(TypeBuilder<ScalabilityAdWrapper>& t) {
-    t.Field("bannerEnabled", &ScalabilityAdWrapper::bannerEnabled);
+    t.Field("hiddenCommand", &ScalabilityAdWrapper::hiddenCommand)
+        .Field("bannerEnabled", &ScalabilityAdWrapper::bannerEnabled);
 }
 
 void ScalabilityAdWrapper::OnHiddenCommand() {
@@ -17,6 +19,13 @@ void ScalabilityAdWrapper::OnHiddenCommand() {
 }
 
 void ScalabilityAdWrapper::Start() {
+    if (hiddenCommand) {
+        Ref<ScalabilityAdWrapper> self(this);
+        hiddenCommand->onMatch = [self] {
+            if (self)
+                self->OnHiddenCommand();
+        };
+    }
     _adKeys = AdKeys::Instantiate();
     if (AdKeys::IsEmpty(_adKeys->MaxSdkKey())) {
         _maxSdkInitComplete = true;

@@ -7,6 +7,8 @@
 
 namespace Pelto {
 
+class HiddenCommand;
+
 // Starts the ad SDK with the game's key when the scene starts, starts the install-attribution
 // SDK, and puts the banner up once, as soon as the SDK is ready. The ad service waits for this
 // initialisation and then works with the SDK itself.
@@ -14,6 +16,9 @@ class ScalabilityAdWrapper : public Behaviour {
 public:
     static void DescribeType(TypeBuilder<ScalabilityAdWrapper>& t);
 
+    // Its match opens the mediation debugger (scene setting; may be shared with the system
+    // service, in which case whichever sets its callback last wins).
+    Ref<HiddenCommand> hiddenCommand;
     bool bannerEnabled = true;
 
     bool bannerInitComplete() const { return _bannerInitComplete; }

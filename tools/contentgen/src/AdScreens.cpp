@@ -106,9 +106,14 @@ Json AdServicesJson(const std::string& servicesPath) {
                       {"checkLoadStateInterval", 1},
                       {"emergencyNextButton", Ref(canvasPath + "/EmergencyNextButton", "Button")}})});
     service["children"] = Json::array({canvas});
+    // A detector of its own, so the debug menu's keeps working: the other four corners in turn, twice.
     Json wrapper;
     wrapper["name"] = "ScalabilityAdWrapper";
-    wrapper["components"] = Json::array({Component("ScalabilityAdWrapper", {{"bannerEnabled", true}})});
+    wrapper["components"] = Json::array(
+        {Component("HiddenCommand", {{"password", "73917391"}}),
+         Component("ScalabilityAdWrapper",
+                   {{"hiddenCommand", Ref(servicesPath + "/ScalabilityAdWrapper", "HiddenCommand")},
+                    {"bannerEnabled", true}})});
     return Json::array({service, wrapper});
 }
 

@@ -54,10 +54,21 @@ Json DirectionalLight() {
 Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
+    // The debug menu opens after tapping the keypad's corners in turn, twice.
+    Json hiddenCommand =
+        Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
+    Json system =
+        Component("SystemService", {{"reviewRequestTimeInSeconds", 2400},
+                                    {"resolutionSettings", {{"defaultUrpDpi", 250}, {"minVmin", 480}}},
+                                    {"soundManager", Ref("SystemService/SoundManager", "SoundManager")},
+                                    {"adService", Ref("SystemService/AdService", "AdService")},
+                                    {"hiddenCommand", Ref("SystemService/HiddenCommand", "HiddenCommand")},
+                                    {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")}});
     Json children = Json::array({sound});
     for (Json& ads : AdServicesJson("SystemService"))
         children.push_back(std::move(ads));
-    return Object("SystemService", Json::array({Plain("SystemService")}), children);
+    children.push_back(hiddenCommand);
+    return Object("SystemService", Json::array({system}), children);
 }
 
 Json GameManager() {
