@@ -123,6 +123,7 @@ void Transform::DetachFromParent() {
     std::erase(parent_->children_, this);
     parent_ = nullptr;
     MarkSubtreeStale();
+    NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -142,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent)
         parent->children_.push_back(this);
     MarkSubtreeStale();
+    NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -86,6 +87,11 @@ public:
     // The path of names from ancestor (exclusive) down to this transform, "a/b".
     std::string PathFrom(const Transform* ancestor) const;
 
+    // Grows whenever any object gains or loses a parent, a child or a component, so a cache of
+    // what lies under an object (its renderers, say) knows when to look again.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    static void NoteHierarchyChange() { ++hierarchyVersion_; }
+
 private:
     friend class GameObject;
     friend class Scene;
@@ -108,6 +114,7 @@ private:
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
     mutable bool worldStale_ = true;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine
