@@ -24,9 +24,11 @@ int CountObjects(Transform* transform) {
 }
 
 TEST_F(PlayerSetUpTest, HandlesHiddenWeightsZeroAndLimbTargetsOnTheirBones) {
-    // A handle left active in the template is hidden too.
-    for (const auto& ui : fighter->GetComponentsInChildren<PlayerIkUi>(true))
+    // The template draws no handle before its set-up; one left active is hidden by the set-up too.
+    for (const auto& ui : fighter->GetComponentsInChildren<PlayerIkUi>(true)) {
+        EXPECT_FALSE(ui->gameObject()->activeSelf()) << ui->gameObject()->GetName();
         ui->gameObject()->SetActive(true);
+    }
     player->StartLevel(*data);
     Frames(3);
 
