@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Two level attempts of the real game, headless: the analytics database holds, in order, the
-# app-open event, each attempt's level start and its fail with their parameters, and the A/B
-# group as the user property test_group_0.
+# Two level attempts of the real game, headless: the analytics database holds the app-open event,
+# each attempt's level start and its fail in order with their parameters, and the A/B group as the
+# user property test_group_0.
 set -euo pipefail
 game=$1
 script=$2
@@ -11,9 +11,13 @@ trap 'rm -rf "$data"' EXIT
 "$game" --headless --frames 800 --script "$script" --data-dir "$data" 2>"$data/log.txt" || {
   echo "the game exited with $?"; cat "$data/log.txt"; exit 1; }
 "$game" --data-dir "$data" --analytics >"$data/report.txt"
+# Analytics start once the ad network is up, a few frames in: the first level start, added
+# before that, waits in the queue and may be stored before the app-open event.
 events=$(grep -oE '^[0-9T:.Z-]+  [a-z_]+' "$data/report.txt" | awk '{print $2}' | tr '\n' ' ')
-[[ "$events" == "app_open level_start zp_level_fail level_start zp_level_fail "* ]] || {
-  echo "unexpected events: $events"; cat "$data/report.txt"; cat "$data/log.txt"; exit 1; }
+levels=$(echo "$events" | tr ' ' '\n' | grep -E '^(level_start|level_end|zp_level_fail)$' | tr '\n' ' ')
+[[ "$levels" == "level_start zp_level_fail level_start zp_level_fail "* ]] || {
+  echo "unexpected level events: $events"; cat "$data/report.txt"; cat "$data/log.txt"; exit 1; }
+[[ "$events" =~ ^(level_start )?app_open ]] || { echo "app_open does not lead: $events"; exit 1; }
 
 number='[0-9]+(\.[0-9]+)?(e-?[0-9]+)?'
 grep -qE "^[^ ]+  app_open  arg=[0-9]+$" "$data/report.txt" || { cat "$data/report.txt"; exit 1; }
