@@ -1,5 +1,9 @@
 #include "EngineSetup.h"
 
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Resources.h"
@@ -12,6 +16,21 @@
 
 namespace {
 
+// The renderers under each animator, active or not, kept until the hierarchy changes anywhere: most
+// frames change nothing, and collecting them means a walk and a type test per component.
+const std::vector<engine::Renderer*>& RenderersUnder(const engine::Animator& animator) {
+    static std::uint64_t version = ~std::uint64_t{0};
+    static std::unordered_map<const engine::Animator*, std::vector<engine::Renderer*>> cache;
+    if (version != engine::Transform::hierarchyVersion()) {
+        cache.clear();
+        version = engine::Transform::hierarchyVersion();
+    }
+    auto [entry, added] = cache.try_emplace(&animator);
+    if (added)
+        entry->second = animator.gameObject()->GetComponentsInChildren<engine::Renderer>(true);
+    return entry->second;
+}
+
 // An animator is on screen when the main camera can see one of its renderers. Without a camera,
 // or with nothing rendered under it, there is nothing to judge by and it counts as seen.
 bool AnimatorOnScreen(const engine::Animator& animator) {
@@ -19,8 +38,8 @@ bool AnimatorOnScreen(const engine::Animator& animator) {
     if (!camera)
         return true;
     bool anyRenderer = false;
-    for (engine::Renderer* renderer : animator.gameObject()->GetComponentsInChildren<engine::Renderer>()) {
-        if (!renderer->enabled())
+    for (engine::Renderer* renderer : RenderersUnder(animator)) {
+        if (!renderer->isActiveAndEnabled())  // switching objects on and off keeps the list
             continue;
         anyRenderer = true;
         if (camera->CanSee(renderer->bounds()))

@@ -21,9 +21,12 @@ BipedIkSolver FourLimbsAtFullWeight(const Pose& animated) {
     return solver;
 }
 
-void SolveFourLimbs(benchmark::State& state, bool stiffTrunk) {
+void SolveFourLimbs(benchmark::State& state, bool stiffTrunk, bool otherHandAtFullStretch = false) {
     const Pose animated = MakeTestHumanoid();
     BipedIkSolver solver = FourLimbsAtFullWeight(animated);
+    // Held near the end of its reach, the other hand holds the spine's bend back.
+    if (otherHandAtFullStretch)
+        Drive(solver, BipedLimb::RightArm, {0.66f, 1.35f, 0.1f}, 1.0f);
     if (stiffTrunk)
         solver.StiffenTrunk();
     Pose solved{};
@@ -50,6 +53,16 @@ void BM_BipedIkSolveFourLimbs(benchmark::State& state) {
     SolveFourLimbs(state, false);
 }
 BENCHMARK(BM_BipedIkSolveFourLimbs)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true)
+    ->ComputeStatistics("max", Max);
+
+// The dearest bend: the other hand at full stretch makes the solve search how far the spine may bend.
+void BM_BipedIkSolveFourLimbsHeldBack(benchmark::State& state) {
+    SolveFourLimbs(state, false, true);
+}
+BENCHMARK(BM_BipedIkSolveFourLimbsHeldBack)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true)

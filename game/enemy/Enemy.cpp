@@ -137,6 +137,8 @@ void Enemy::Attack(Data&) {
 Routine Enemy::CoDamage(Data& data, AttackData attackData) {
     if (_killed)
         co_return;
+    if (!_animation)
+        throw std::runtime_error("[Enemy.SetKilled] " + GetName() + " has no humanoid animation");
     Log::Info("[Enemy.SetKilled]");
     _killed = true;
     Ref<Enemy> self(this);

@@ -99,6 +99,7 @@ void Player::StartLevel(Data& data) {
     _ikUiButton = self.GetComponentInChildren<DfButton>();
     _iKUis = RefsOf(self.GetComponentsInChildren<PlayerIkUi>(true));
     _ikUiArrow = self.GetComponentInChildren<PlayerIkUiArrow>(true);
+    CheckTemplate();
 
     for (auto& ikTransform : _ikTransforms)
         ikTransform->StartLevel(_humanoid.get(), _ik.get());
@@ -149,6 +150,23 @@ void Player::StartLevel(Data& data) {
     SetIkUiArrow(data, PlayerIkType::None, false);
     if (data.user->testReplay && humanoid)
         SetTransformRecorder(humanoid);
+}
+
+// The parts the set-up cannot do without; a level template that lacks one is refused by name.
+void Player::CheckTemplate() const {
+    auto refuse = [this](const std::string& what) {
+        throw std::runtime_error("[Player.StartLevel] " + gameObject()->GetName() + ": " + what);
+    };
+    if (!_humanoid)
+        refuse("no humanoid set in _humanoid");
+    if (!_ik)
+        refuse("no full-body IK solver below the player");
+    if (!_ikUiButton)
+        refuse("no active DfButton below the player");
+    for (PlayerIkType type : {PlayerIkType::Body, PlayerIkType::LeftHand, PlayerIkType::RightHand,
+                              PlayerIkType::LeftLeg, PlayerIkType::RightLeg})
+        if (!FirstIkTransform(type))
+            refuse("no PlayerIkTransform of type " + std::to_string(static_cast<int>(type)));
 }
 
 void Player::SetIk(PlayerIkType ikType, HumanBodyBones bone) {

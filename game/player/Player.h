@@ -62,6 +62,7 @@ public:
     void StartReplay(Data& data);
 
 private:
+    void CheckTemplate() const;
     void SetIk(PlayerIkType ikType, engine::HumanBodyBones bone);
     void SetTransformRecorder(GameObject* object);
     // Turns a contact of one of the fighter's colliders into an attack, damage or shield event.

@@ -20,6 +20,7 @@ namespace {
 // A held arm pulls the body after it only half as hard as a leg, so the trunk does not fold over
 // to follow a punch.
 constexpr float kArmPull = 0.5f;
+constexpr float kTrailFadeSeconds = 1.0f;
 
 void ZeroWeights(FullBodyEffector& effector) {
     effector.positionWeight = 0.0f;
@@ -149,10 +150,14 @@ Routine PlayerIkTransform::CoUnsetTrail(Ref<engine::TrailRenderer> trail) {
         co_return;
     Color s0 = trail->startColor, e0 = trail->endColor;
     Color s1{s0.r, s0.g, s0.b, 0.0f}, e1{e0.r, e0.g, e0.b, 0.0f};
-    co_yield EaseUtil::CoInCubic(1.0f, [trail, s0, s1, e0, e1](float v) {
+    EaseUtil::OnUpdate fade = [trail, s0, s1, e0, e1](float v) {
         if (!trail)
             return;
         trail->startColor = Color::Lerp(s0, s1, v);
         trail->endColor = Color::Lerp(e0, e1, v);
-    });
+    };
+    // Named, not a temporary of the yield: g++ 12 destroys a temporary holding references twice
+    // when it lives across a suspension.
+    Routine ease = EaseUtil::CoInCubic(kTrailFadeSeconds, std::move(fade));
+    co_yield std::move(ease);
 }

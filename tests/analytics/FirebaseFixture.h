@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,7 +34,8 @@ protected:
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-analytics-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());

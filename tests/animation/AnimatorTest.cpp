@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -167,7 +168,8 @@ protected:
         AnimationTest::SetUp();
         root = std::filesystem::temp_directory_path() /
                ("slowstrike-animator-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid())));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Chars");
         RegisterAssetLoaders();

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -47,7 +48,8 @@ protected:
     void SetUp() override {
         root = std::filesystem::temp_directory_path() /
                ("slowstrike-content-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid())));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
         engine::RegisterAssetLoaders();

@@ -2,6 +2,7 @@
 // the frame it leaves behind shows the staged level.
 #include <gtest/gtest.h>
 #include <stb_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -50,7 +51,9 @@ bool ShadedFloor(const unsigned char* p) {
 }
 
 TEST(HeadlessFrame, ShowsTheStagedLevel) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "slowstrike-e2e-frame";
+    // A folder per process: several checkouts may run their tests at once on one machine.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("slowstrike-e2e-frame-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::string shot = (folder / "frame.png").string();

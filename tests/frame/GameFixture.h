@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -19,7 +20,8 @@ protected:
         RegisterGameTypes();
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-data-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);

@@ -58,7 +58,7 @@ struct FarTarget {
 };
 
 const FarTarget kFarTargets[] = {
-    {"far to the left and up", {-1.5f, 1.6f, 0.5f}},
+    {"far to the left", {-1.5f, 1.25f, 0.4f}},
     {"far forward and low", {-0.5f, 0.8f, 1.6f}},
     {"across the body", {0.9f, 1.3f, 0.8f}},
 };
@@ -83,8 +83,13 @@ TEST(BipedIkTrunkBend, AnOverReachingHandBendsEveryBoneOfItsChainTowardItWithinI
                 pivot + Quaternion::Inverse(OwnTurn(animated, bent, joint)) * (shoulder - pivot);
             EXPECT_GT(Vector3::Distance(straightened, far.target), Vector3::Distance(shoulder, far.target));
         }
-        for (BipedJoint still : {BipedJoint::Neck, BipedJoint::RightClavicle})
-            EXPECT_LT(OwnTurnAngle(animated, bent, still), 0.01f) << BipedJointName(still);
+        EXPECT_LT(OwnTurnAngle(animated, bent, BipedJoint::RightClavicle), 0.01f)
+            << "the other shoulder rides along";
+        // The neck turns back against the bend, so that the head keeps its bearing.
+        auto worldTurn = [&](BipedJoint joint) {
+            return Quaternion::Angle(At(animated, joint).rotation, At(bent, joint).rotation);
+        };
+        EXPECT_LT(worldTurn(BipedJoint::Head), worldTurn(BipedJoint::UpperChest) - 10.0f);
         EXPECT_LT(Vector3::Distance(HandOf(bent), far.target) + 0.01f,
                   Vector3::Distance(HandOf(rigid), far.target));
         // The bend takes part of the reach, so the hips are dragged less far.
@@ -115,17 +120,26 @@ TEST(BipedIkTrunkBend, AStiffBoneOrOneWithoutRoomKeepsItsPoseWhileTheOthersBend)
     }
 }
 
-TEST(BipedIkTrunkBend, SupplerBonesTakeMoreOfTheReach) {
+// A pull gives up the same part of the reach whatever the trunk: the suppler the bones, the more of it the
+// lean gives and the less the hips are dragged, and the hand never ends farther off. (Once the chain yields
+// nearly all, suppler bones only share the bend differently.)
+TEST(BipedIkTrunkBend, SupplerBonesLeanMoreAndDragTheHipsLess) {
     const Pose animated = MakeTestHumanoid();
     const Vector3 target = kFarTargets[1].target;
+    const Vector3 hips = At(animated, BipedJoint::Pelvis).position;
+    float previousDrag = 1e9f;
     float previousMiss = 1e9f;
-    for (float stiffness : {1.0f, 0.7f, 0.4f, 0.0f}) {
+    for (float stiffness : {1.0f, 0.9f, 0.8f, 0.7f}) {
         SCOPED_TRACE(stiffness);
         BipedIkSolver solver = FarReach(animated, target, 0.5f);
         for (IkBend& bend : solver.bends)
-            bend = {stiffness, 45.0f};
-        float miss = Vector3::Distance(HandOf(Solve(solver, animated)), target);
-        EXPECT_LT(miss, previousMiss);
+            bend = {stiffness, 30.0f};
+        Pose solved = Solve(solver, animated);
+        float drag = Vector3::Distance(At(solved, BipedJoint::Pelvis).position, hips);
+        float miss = Vector3::Distance(HandOf(solved), target);
+        EXPECT_LT(drag, previousDrag - 0.02f);
+        EXPECT_LT(miss, previousMiss + kMillimetre);
+        previousDrag = drag;
         previousMiss = miss;
     }
 }

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,7 +31,9 @@ protected:
         // A file per test: CTest runs these side by side.
         scriptFile = std::filesystem::temp_directory_path() /
                      ("slowstrike-script-" +
-                      std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".txt");
+                      (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                       std::to_string(::getpid())) +
+                      ".txt");
     }
     void TearDown() override {
         scene.Clear();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -47,10 +48,12 @@ protected:
         engine::Physics::ResetLayerCollisionMatrix();
         RegisterGameTypes();
         Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
-        dataDir = std::filesystem::temp_directory_path() /
-                  ("slowstrike-fighter-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                   "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir =
+            std::filesystem::temp_directory_path() /
+            ("slowstrike-fighter-" +
+             std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) + "-" +
+             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(::getpid())));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);

@@ -1,6 +1,7 @@
 // The fighter as the player sees it, rendered offscreen with its handle canvas: the handles on
 // their bones, and a foot in mid-drag with its trail. The pictures go to a folder under /tmp named
 // after the test, for a person to look at.
+#include <unistd.h>
 #include <filesystem>
 
 #include "FighterFixture.h"
@@ -63,7 +64,8 @@ protected:
         std::filesystem::path folder =
             std::filesystem::temp_directory_path() /
             ("slowstrike-fighter-pictures-" +
-             std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+             (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+              std::to_string(::getpid())));
         std::filesystem::create_directories(folder);
         std::filesystem::path file = folder / (name + ".png");
         EXPECT_TRUE(renderer->SaveScreenshot(file.string()));

@@ -24,9 +24,11 @@ int CountObjects(Transform* transform) {
 }
 
 TEST_F(PlayerSetUpTest, HandlesHiddenWeightsZeroAndLimbTargetsOnTheirBones) {
-    // A handle left active in the template is hidden too.
-    for (const auto& ui : fighter->GetComponentsInChildren<PlayerIkUi>(true))
+    // The template draws no handle before its set-up; one left active is hidden by the set-up too.
+    for (const auto& ui : fighter->GetComponentsInChildren<PlayerIkUi>(true)) {
+        EXPECT_FALSE(ui->gameObject()->activeSelf()) << ui->gameObject()->GetName();
         ui->gameObject()->SetActive(true);
+    }
     player->StartLevel(*data);
     Frames(3);
 
@@ -170,6 +172,34 @@ TEST_F(PlayerSetUpTest, RecordersOnEveryObjectOfTheHumanoidOnlyWhenReplayIsTeste
         EXPECT_EQ(fresh->recorders().front()->transform(), humanoid) << "each object before its descendants";
         for (const auto& recorder : fresh->recorders())
             EXPECT_TRUE(recorder->recording());
+    }
+}
+
+// A level template missing a part the set-up needs is refused, naming the part.
+TEST_F(PlayerSetUpTest, MissingTemplatePartsAreNamed) {
+    const std::pair<const char*, const char*> parts[] = {
+        {"IK", "IK solver"},
+        {"Canvas/Button", "DfButton"},
+        {"IkTargets/LeftLeg", "PlayerIkTransform of type 5"},
+        {"Humanoid/Hips/LeftUpperLeg/LeftLowerLeg/LeftFoot", "LeftFoot"}};
+    for (auto [path, named] : parts) {
+        SCOPED_TRACE(path);
+        GameObject* copy = ResourcesUtil::Instantiate("Players/Fighter", level->transform());
+        Transform* part = copy->transform()->Find(path);
+        ASSERT_TRUE(part);
+        std::string which = path;
+        if (which.ends_with("LeftFoot"))
+            Object::DestroyImmediate(part->GetComponent<engine::Rigidbody>());
+        else if (which.starts_with("IkTargets"))
+            Object::DestroyImmediate(part->gameObject());  // inactive targets still count
+        else
+            part->gameObject()->SetActive(false);
+        try {
+            copy->GetComponent<Player>()->StartLevel(*data);
+            ADD_FAILURE() << "the set-up went on without " << path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find(named), std::string::npos) << error.what();
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -15,7 +16,8 @@ protected:
         PixelTest::SetUp();
         root = std::filesystem::temp_directory_path() /
                ("slowstrike-render-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid())));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "Textures");
         std::filesystem::create_directories(root / "Materials");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -21,7 +22,8 @@ protected:
         RegisterGameTypes();
         testDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-recorders-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
         std::filesystem::remove_all(testDir);
         engine::Application::SetPersistentDataPath((testDir / "data").string());
         engine::Scene::SetActive(&scene);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -25,7 +26,8 @@ protected:
         // A folder per test: CTest runs the tests of this suite side by side.
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-replay-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);
         engine::RegisterCameras(loop);

@@ -1,6 +1,7 @@
 // The asynchronous file writer: writes land in the order asked for, each whole, and every
 // completion (with its error, or none) comes back on the main thread at a frame boundary.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +19,8 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("slowstrike-writer-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid())));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,7 +16,8 @@ protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
                  ("slowstrike-runtime-" +
-                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                   std::to_string(::getpid())));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::Application::SetPersistentDataPath(folder.string());
@@ -31,7 +33,8 @@ protected:
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     // Files beside `file` whose names begin with its name and `mark`, sorted.
-    std::vector<std::filesystem::path> Beside(const std::filesystem::path& file, const std::string& mark) const {
+    std::vector<std::filesystem::path> Beside(const std::filesystem::path& file,
+                                              const std::string& mark) const {
         std::vector<std::filesystem::path> found;
         for (auto& entry : std::filesystem::directory_iterator(file.parent_path()))
             if (entry.path().filename().string().rfind(file.filename().string() + mark, 0) == 0)

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -52,7 +53,8 @@ protected:
         StageTest::SetUp();
         root = std::filesystem::temp_directory_path() /
                ("slowstrike-timeline-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid())));
         std::filesystem::remove_all(root);
         RegisterAssetLoaders();
         RegisterAnimationTypes();

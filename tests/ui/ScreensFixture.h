@@ -1,6 +1,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -28,9 +29,10 @@ protected:
         engine::Screen::SetPhysicalSize(540, 960);
         RegisterGameTypes();
         // Under the build's own folder: other checkouts on the machine run the same tests.
-        dataDir = std::filesystem::current_path() /
-                  ("screens-data-" +
-                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        dataDir =
+            std::filesystem::current_path() /
+            ("screens-data-" + (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                                "-" + std::to_string(::getpid())));
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);

@@ -55,6 +55,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));
+    Transform::NoteHierarchyChange();
     raw->RefreshLifecycle();
 }
 
@@ -68,6 +69,7 @@ void GameObject::RefreshSubtreeLifecycle() {
 
 void GameObject::RemoveDestroyedComponents() {
     std::erase_if(components_, [](const std::unique_ptr<Component>& c) { return c->destroying_; });
+    Transform::NoteHierarchyChange();
 }
 
 }  // namespace engine

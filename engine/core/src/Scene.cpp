@@ -174,6 +174,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
     // Children before parents, so no destructor sees a freed parent.
     std::reverse(owned.begin(), owned.end());
     owned.clear();
+    Transform::NoteHierarchyChange();
 }
 
 void Scene::FlushDestroyQueue() {

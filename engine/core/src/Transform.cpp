@@ -31,9 +31,27 @@ Transform* FindPath(const Transform* from, std::string_view path) {
 
 }  // namespace
 
-Matrix4x4 Transform::localToWorldMatrix() const {
+void Transform::RefreshWorld() const {
     Matrix4x4 local = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+    world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+    // The rotation follows the chain of quaternions, not the matrix, so it stays exact under scale.
+    worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    worldStale_ = false;
+}
+
+void Transform::MarkSubtreeStale() {
+    // Iterative: a long chain must not use up the stack.
+    std::vector<Transform*> pending{this};
+    while (!pending.empty()) {
+        Transform* t = pending.back();
+        pending.pop_back();
+        if (t->worldStale_ && t != this)
+            continue;
+        t->worldStale_ = true;
+        for (Transform* child : t->children_)
+            if (!child->worldStale_)
+                pending.push_back(child);
+    }
 }
 
 Vector3 Transform::position() const {
@@ -41,16 +59,19 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-    localPosition_ = parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(position) : position;
+    SetLocalPosition(parent_ ? parent_->worldToLocalMatrix().MultiplyPoint3x4(position) : position);
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (worldStale_)
+        RefreshWorld();
+    return worldRotation_;
 }
 
 void Transform::SetRotation(Quaternion rotation) {
     Quaternion r = rotation.normalized();
     localRotation_ = parent_ ? (Quaternion::Inverse(parent_->rotation()) * r).normalized() : r;
+    MarkWorldStale();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -101,6 +122,8 @@ void Transform::DetachFromParent() {
         return;
     std::erase(parent_->children_, this);
     parent_ = nullptr;
+    MarkSubtreeStale();
+    NoteHierarchyChange();
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
@@ -119,14 +142,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     parent_ = parent;
     if (parent)
         parent->children_.push_back(this);
+    MarkSubtreeStale();
+    NoteHierarchyChange();
 
     if (worldPositionStays) {
         SetPosition(worldPosition);
         SetRotation(worldRotation);
         Vector3 parentScale = parent ? parent->lossyScale() : Vector3::one();
         auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-        localScale_ = {divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
-                       divide(worldScale.z, parentScale.z)};
+        SetLocalScale({divide(worldScale.x, parentScale.x), divide(worldScale.y, parentScale.y),
+                       divide(worldScale.z, parentScale.z)});
     }
     NotifySubtreeParentChanged();
     gameObject()->RefreshSubtreeLifecycle();

@@ -117,9 +117,22 @@ LimbPlan PlanLimb(const BipedIkSolver& ik, BipedLimb limb, const Pose& animated,
     return plan;
 }
 
-LimbReach ReachOf(const LimbPlan& plan, const IkEffector& endEffector, const IkChain& chain) {
+LimbReach ReachOf(const LimbPlan& plan, const IkEffector& endEffector, float pull) {
     return {plan.goalBase - plan.rootBase, plan.goalFollow - plan.rootFollow, plan.reach,
-            endEffector.positionWeight, chain.pull};
+            endEffector.positionWeight, pull};
+}
+
+float ShortfallAtRest(const LimbPlan& plan, const TrunkMotion& trunk) {
+    return plan.RootToGoalAt(trunk.rest).magnitude() - plan.reach;
+}
+
+// A limb's pull says how much of its shortfall the body gives up to it. The bent spine has given some
+// already; the drag of the hips gives the rest, so that the hand misses its target by no more than with a
+// rigid trunk, however much of the way the spine has come.
+float DragPull(float pull, float rigidShortfall, float bentShortfall) {
+    if (rigidShortfall <= 0.0f || bentShortfall <= 0.0f || pull >= 1.0f)
+        return pull;
+    return Mathf::Clamp(1.0f - (1.0f - pull) * rigidShortfall / bentShortfall, 0.0f, pull);
 }
 
 // A weighted hand that reaches its target with the trunk at rest; the bend must not take that away.
@@ -159,20 +172,37 @@ int CollectBendPulls(const BipedIkSolver& ik, const Pose& animated, const TrunkM
         if (distance <= plan.reach)
             continue;
         Vector3 root = trunk.AtRest(animated[Index(LimbJoints(arm).root)].position);
-        pulls[count++] = {root, toGoal * ((distance - plan.reach) / distance), pull,
+        pulls[count++] = {root, toGoal * (pull * (distance - plan.reach) / distance),
                           BendBoneOf(Clavicle(arm))};
     }
     const IkEffector& head = ik.effector(BipedEffector::Head);
     if (head.positionWeight > 0.0f) {
         Vector3 place = trunk.AtRest(animated[Index(BipedJoint::Head)].position);
-        pulls[count++] = {place, (head.position - place) * head.positionWeight, 1.0f, BipedBendBone::Neck};
+        pulls[count++] = {place, (head.position - place) * head.positionWeight, BipedBendBone::Neck};
     }
     return count;
 }
 
+// Steps of the search for how far the spine may bend when a holding hand would lose its target.
+constexpr int kHoldSteps = 3;
+
+// How far the farthest holding hand's target lies beyond its reach, as a part of the reach squared: above 0
+// it is lost.
+float HoldingExcess(std::span<const BipedLimb> holding, const std::array<LimbPlan, kBipedLimbCount>& plans,
+                    const TrunkMotion& trunk) {
+    float excess = -1.0f;
+    for (BipedLimb arm : holding) {
+        const LimbPlan& plan = plans[Index(arm)];
+        float reach = std::max(plan.reach * plan.reach, 1e-12f);
+        excess = std::max(excess, (plan.RootToGoalAt(trunk.rest).sqrMagnitude() - reach) / reach);
+    }
+    return excess;
+}
+
 // Takes back as little of the spine's bend as keeps every holding hand within reach. Each of them reaches
 // with the spine unbent (their own clavicles do not turn: only an over-reaching hand turns its clavicle), so
-// the largest part of the bend that keeps them all reaching is found by halving.
+// the part of the bend where the first of them just reaches is searched between none and all of it, by
+// false position (the Illinois way), always keeping the last part at which they all reach.
 void KeepHoldingHands(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated,
                       const TrunkMotion& trunk, const std::array<LimbPlan, kBipedLimbCount>& rigidPlans,
                       TrunkBend& bend) {
@@ -181,22 +211,40 @@ void KeepHoldingHands(const BipedIkSolver& ik, BipedJointSet joints, const Pose&
     for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm})
         if (HoldsAtRest(ik.effector(EndEffector(arm)), rigidPlans[Index(arm)], trunk))
             holding[holdingCount++] = arm;
-    auto allHold = [&] {
-        for (int i = 0; i < holdingCount; ++i) {
-            LimbPlan plan = PlanLimb(ik, holding[i], animated, LimbCarrier(holding[i], joints, trunk, bend));
-            if (plan.RootToGoalAt(trunk.rest).sqrMagnitude() > plan.reach * plan.reach)
-                return false;
-        }
-        return true;
+    if (holdingCount == 0)
+        return;
+    const std::span<const BipedLimb> holders(holding.data(), holdingCount);
+    auto excessNow = [&] {
+        std::array<LimbPlan, kBipedLimbCount> plans = rigidPlans;
+        for (BipedLimb arm : holders)
+            plans[Index(arm)] = PlanLimb(ik, arm, animated, LimbCarrier(arm, joints, trunk, bend));
+        return HoldingExcess(holders, plans, trunk);
     };
-    if (holdingCount == 0 || allHold())
+    float high = 1.0f;
+    float highExcess = excessNow();
+    if (highExcess <= 0.0f)
         return;
     float low = 0.0f;
-    float high = 1.0f;
-    for (int step = 0; step < 10; ++step) {
-        float middle = 0.5f * (low + high);
-        bend.Compose(middle);
-        (allHold() ? low : high) = middle;
+    float lowExcess = HoldingExcess(holders, rigidPlans, trunk);
+    int replaced = 0;  // which end the last step moved: -1 low, +1 high
+    for (int step = 0; step < kHoldSteps; ++step) {
+        float part = (low * highExcess - high * lowExcess) / (highExcess - lowExcess);
+        part = Mathf::Clamp(part, low + 1e-4f * (high - low), high - 1e-4f * (high - low));
+        bend.Compose(part, false);
+        float excess = excessNow();
+        if (excess <= 0.0f) {
+            low = part;
+            lowExcess = excess;
+            if (replaced == -1)
+                highExcess *= 0.5f;
+            replaced = -1;
+        } else {
+            high = part;
+            highExcess = excess;
+            if (replaced == +1)
+                lowExcess *= 0.5f;
+            replaced = +1;
+        }
     }
     bend.Compose(low);
 }
@@ -316,15 +364,20 @@ void Solve(const BipedIkSolver& ik, BipedJointSet joints, const Pose& animated, 
     for (int i = 0; i < kBipedLimbCount; ++i)
         plans[i] = PlanLimb(ik, static_cast<BipedLimb>(i), animated, Carrier{&trunk});
     const TrunkBend bend = BendTrunk(ik, joints, animated, trunk, plans);
+    std::array<float, kBipedLimbCount> pulls;
+    for (int i = 0; i < kBipedLimbCount; ++i)
+        pulls[i] = ik.chains[i].pull;
     if (bend.active()) {
-        for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm})
-            plans[Index(arm)] = PlanLimb(ik, arm, animated, LimbCarrier(arm, joints, trunk, bend));
+        for (BipedLimb arm : {BipedLimb::LeftArm, BipedLimb::RightArm}) {
+            LimbPlan& plan = plans[Index(arm)];
+            const float rigidShortfall = ShortfallAtRest(plan, trunk);
+            plan = PlanLimb(ik, arm, animated, LimbCarrier(arm, joints, trunk, bend));
+            pulls[Index(arm)] = DragPull(pulls[Index(arm)], rigidShortfall, ShortfallAtRest(plan, trunk));
+        }
     }
     std::array<LimbReach, kBipedLimbCount> reaches;
-    for (int i = 0; i < kBipedLimbCount; ++i) {
-        const auto limb = static_cast<BipedLimb>(i);
-        reaches[i] = ReachOf(plans[i], ik.effector(EndEffector(limb)), ik.chain(limb));
-    }
+    for (int i = 0; i < kBipedLimbCount; ++i)
+        reaches[i] = ReachOf(plans[i], ik.effector(EndEffector(static_cast<BipedLimb>(i))), pulls[i]);
     trunk.shift = SolveBodyDrag(reaches, trunk.rest, ik.iterations);
     MoveTrunk(animated, joints, trunk, bend, solved);
     TurnHead(ik.effector(BipedEffector::Head), solved);

@@ -21,13 +21,12 @@ struct RigidTurn {
     RigidTurn ThenTurnAbout(Vector3 pivot, Quaternion turn) const;
 };
 
-// One pull that bends the trunk: `end` (an arm's root, or the head) should move by `move`. Each bone of the
-// chain from the pelvis up to `top` (the arm's clavicle, or the neck) takes its share.
+// One pull that bends the trunk: `end` (an arm's root, or the head) should move by `move`. The bones of the
+// chain from the pelvis up to `top` (the arm's clavicle, or the neck) share the move by their flexibility;
+// pulls on the same bone are averaged.
 struct BendPull {
     Vector3 end;
     Vector3 move;
-    // How much this pull counts against the others on the same bones (a limb's pull).
-    float weight = 0.0f;
     BipedBendBone top = BipedBendBone::Neck;
 };
 
@@ -35,7 +34,8 @@ inline constexpr int kMaxBendPulls = 3;
 
 // The bend of the trunk, worked out where the body effector has put the trunk (its rest place). The spine
 // bones are turned from the pelvis up, each about its joint where the bones below have carried it, by the
-// share of each pull its flexibility gives it, clamped to its limit.
+// share of each pull its flexibility gives it, clamped to its limit. Without a head effector the neck turns
+// back against the bend below it, so that the head keeps its bearing.
 class TrunkBend {
 public:
     // `rest` holds the place of every bend bone's joint (missing bones are skipped). Plans the full bend;
@@ -47,7 +47,8 @@ public:
     // The motions for `spineAmount` (0 to 1) of the planned bend of the spine bones, which every limb rides
     // on, every one of their turns scaled alike; the top bones (clavicles and neck) carry only their own
     // limb and keep their full turn.
-    void Compose(float spineAmount);
+    // Without the head, the neck is left as it hangs, for a quick look at where the arms go.
+    void Compose(float spineAmount, bool withHead = true);
     // Turns a top bone (a clavicle or the neck) further by `turn` about its joint.
     void TurnTopBone(BipedBendBone bone, Quaternion turn);
 
@@ -62,13 +63,29 @@ public:
     static int BoneOf(BipedJoint joint);
 
 private:
-    int ParentBone(int bone) const;
+    // Where each pull's end should go.
+    std::array<Vector3, kMaxBendPulls> Aims(std::span<const BendPull> pulls) const;
+    // The further turn of `bone` the pulls ask for, the bones below it as they are now.
+    Quaternion SwingOf(int bone, std::span<const BendPull> pulls,
+                       const std::array<Vector3, kMaxBendPulls>& aims) const;
+    // Composes the motions of `first` and the bones after it, which hang from those before; of the pulled
+    // bones only, while planning.
+    void ComposeFrom(int first, float spineAmount, bool pulledOnly, bool withHead);
+    // The bone a pull's end rides on: its top bone, or the nearest below it the skeleton has.
+    int EndBone(const BendPull& pull) const;
 
     BipedJointSet joints_ = BipedJointSet::All();
+    // The bend bone each hangs from on this skeleton, or -1.
+    std::array<int, kBipedBendBoneCount> parents_{-1, 0, 1, 2, 3, 3, 3};
     std::array<Vector3, kBipedBendBoneCount> rest_{};
-    // Each bone's planned turn as axis times angle in degrees, in the rest frame.
-    std::array<Vector3, kBipedBendBoneCount> turns_{};
+    // Each bone's planned turn, in the rest frame, the short way round.
+    std::array<Quaternion, kBipedBendBoneCount> turns_{};
     std::array<RigidTurn, kBipedBendBoneCount> motions_{};
+    std::array<bool, kBipedBendBoneCount> pulled_{};
+    bool keepHeadBearing_ = false;
+    float neckLimit_ = 0.0f;
+    // How supple each bone is (0 for a stiff or missing one).
+    std::array<float, kBipedBendBoneCount> flexibility_{};
     bool planned_ = false;
     bool active_ = false;
 };

@@ -76,12 +76,8 @@ void SkinnedMeshRenderer::BakeMesh(Mesh& into) const {
 Bounds SkinnedMeshRenderer::bounds() const {
     if (!sharedMesh)
         return Bounds(transform()->position(), Vector3::zero());
-    if (!skinnedPositions_.empty() && skinnedPositions_.size() == sharedMesh->vertices().size()) {
-        Bounds box(skinnedPositions_[0], Vector3::zero());
-        for (const Vector3& p : skinnedPositions_)
-            box.Encapsulate(p);
-        return box;
-    }
+    if (!skinnedPositions_.empty() && skinnedPositions_.size() == sharedMesh->vertices().size())
+        return skinnedBounds_;
     // Before the first skinning the mesh's bind-space box is placed the way the root bone carries
     // it: the bone's world matrix after its bind pose (bind space to bone space).
     Transform* root = rootBone ? rootBone.get() : transform();
@@ -115,6 +111,7 @@ void SkinnedMeshRenderer::CollectDraws(DrawList& list, const ViewInfo&) {
         list.vertices.push_back(vertex);
         box.Encapsulate(vertex.position);
     }
+    skinnedBounds_ = box;
     for (int index : sharedMesh->triangles())
         list.indices.push_back(base + static_cast<std::uint32_t>(index));
     DrawItem& item = list.AddStreamed(firstIndex, &drawMaterial(ShaderKind::Lit));

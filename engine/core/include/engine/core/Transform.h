@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -11,15 +12,25 @@ namespace engine {
 enum class Space { World, Self };
 
 // Placement of a game object relative to its parent, and the ordered list of its children.
-// World values are derived from the parent chain on demand.
+// World values are derived from the parent chain on demand and cached: a change of any local value
+// marks the subtree below it stale, so a read is one lookup and a write touches only its subtree.
 class Transform : public Component {
 public:
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 position) { localPosition_ = position; }
+    void SetLocalPosition(Vector3 position) {
+        localPosition_ = position;
+        MarkWorldStale();
+    }
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion rotation) { localRotation_ = rotation.normalized(); }
+    void SetLocalRotation(Quaternion rotation) {
+        localRotation_ = rotation.normalized();
+        MarkWorldStale();
+    }
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 scale) { localScale_ = scale; }
+    void SetLocalScale(Vector3 scale) {
+        localScale_ = scale;
+        MarkWorldStale();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
 
@@ -40,7 +51,11 @@ public:
     Vector3 up() const { return rotation() * Vector3::up(); }
     Vector3 right() const { return rotation() * Vector3::right(); }
 
-    Matrix4x4 localToWorldMatrix() const;
+    const Matrix4x4& localToWorldMatrix() const {
+        if (worldStale_)
+            RefreshWorld();
+        return world_;
+    }
     Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
     Vector3 TransformPoint(Vector3 point) const { return localToWorldMatrix().MultiplyPoint3x4(point); }
     Vector3 InverseTransformPoint(Vector3 point) const {
@@ -72,17 +87,34 @@ public:
     // The path of names from ancestor (exclusive) down to this transform, "a/b".
     std::string PathFrom(const Transform* ancestor) const;
 
+    // Grows whenever any object gains or loses a parent, a child or a component, so a cache of
+    // what lies under an object (its renderers, say) knows when to look again.
+    static std::uint64_t hierarchyVersion() { return hierarchyVersion_; }
+    static void NoteHierarchyChange() { ++hierarchyVersion_; }
+
 private:
     friend class GameObject;
     friend class Scene;
     void DetachFromParent();
     void NotifySubtreeParentChanged();
+    // Stale world values of a transform imply stale values in its whole subtree, so the walk stops
+    // at the first transform that is stale already.
+    void MarkWorldStale() {
+        if (!worldStale_)
+            MarkSubtreeStale();
+    }
+    void MarkSubtreeStale();
+    void RefreshWorld() const;
 
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
+    mutable Matrix4x4 world_;
+    mutable Quaternion worldRotation_;
+    mutable bool worldStale_ = true;
+    static inline std::uint64_t hierarchyVersion_ = 0;
 };
 
 }  // namespace engine

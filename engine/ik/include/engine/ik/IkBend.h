@@ -30,23 +30,24 @@ std::string_view BipedBendBoneName(BipedBendBone bone);
 
 // How one trunk bone bends.
 struct IkBend {
-    // 0: the bone takes its full share of a reach beyond the limb; 1: it does not bend at all. What the
-    // bones of a chain do not take, the limb's pull drags the whole body for.
+    // 0: the bone takes its full share of what a limb's pull gives up to a reach beyond the limb; 1: it does
+    // not bend at all. What the bones of a chain do not take, the pull drags the whole body for.
     float stiffness = 1.0f;
     // The most the bone turns away from its animated pose, in degrees.
     float maxAngle = 0.0f;
 };
 
-// The lower back gives least, the middle of the spine and the neck most; a clavicle lifts and swings the
-// shoulder by up to a fifth of a right angle.
+// Supple enough that a far reach leans the body in rather than sliding the hips after the hand. The upper
+// body bends most at the hips and through the middle of the spine; the neck keeps the head's bearing; a
+// clavicle lifts and swings the shoulder a little.
 inline constexpr std::array<IkBend, kBipedBendBoneCount> kDefaultBends = {{
-    {0.6f, 10.0f},  // pelvis
-    {0.3f, 20.0f},  // spine
-    {0.3f, 20.0f},  // chest
-    {0.4f, 15.0f},  // upper chest
-    {0.2f, 35.0f},  // neck
-    {0.4f, 20.0f},  // left clavicle
-    {0.4f, 20.0f},  // right clavicle
+    {0.2f, 30.0f},  // pelvis
+    {0.2f, 25.0f},  // spine
+    {0.2f, 20.0f},  // chest
+    {0.3f, 15.0f},  // upper chest
+    {0.1f, 40.0f},  // neck
+    {0.5f, 15.0f},  // left clavicle
+    {0.5f, 15.0f},  // right clavicle
 }};
 
 }  // namespace engine

@@ -38,6 +38,8 @@ private:
     mutable std::vector<Matrix4x4> boneMatrices_;
     mutable std::vector<Vector3> skinnedPositions_;
     mutable std::vector<Vector3> skinnedNormals_;
+    // The box of the last skinned pose, kept with it so bounds() does not walk every vertex.
+    Bounds skinnedBounds_;
 };
 
 }  // namespace engine
