@@ -45,6 +45,7 @@
 #include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
+#include "ui/DebugButton.h"
 #include "ui/DebugManager.h"
 #include "ui/LevelComplete.h"
 #include "ui/UiClearLevel.h"
@@ -77,6 +78,7 @@ void RegisterGameTypes() {
     registry.Register<EffectManager, Behaviour>("EffectManager");
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
+    registry.Register<DebugButton, Behaviour>("DebugButton");
     registry.Register<Level, Behaviour>("Level");
     engine::RegisterUiTypes();
     registry.Register<DfButton, Behaviour>("DfButton");

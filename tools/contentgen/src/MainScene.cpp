@@ -71,7 +71,7 @@ Json GameManager() {
                Json::array({Component("LevelManager", {{"_levelList", "Levels/LevelList"}})})),
         Object("EffectManager", Json::array({Plain("EffectManager")})),
         LevelScreensJson("GameManager/UiManager"),
-        Object("DebugManager", Json::array({Plain("DebugManager")})),
+        DebugManagerJson("GameManager/DebugManager"),
     });
     return Object("GameManager", Json::array({manager}), managers);
 }
