@@ -1,5 +1,6 @@
 #include "engine/platform/PlatformLoop.h"
 
+#include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 
@@ -20,6 +21,7 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     RegisterRender(loop_, *renderer_);
     ui_ = RegisterUi(loop_, *renderer_);
     Input::Reset();
+    ApplicationLifecycle::Reset();
 }
 
 PlatformLoop::~PlatformLoop() {
