@@ -1,7 +1,7 @@
-// The debug panel of development builds: a canvas over the level screens with two button
-// columns down the left edge, below the level label's height so the label and the retry button
-// stay free. Column 0 holds the level button that shows and hides column 1, the tools. The
-// button template sits beside the columns (they are emptied at every start).
+// The debug panel of development builds: a canvas under the level screens (the services' debug
+// menu opens over it, inside them) with two button columns down the left edge, below the level
+// label's height so the label and the retry button stay free. Column 0 holds the level button that shows and
+// hides column 1, the tools. The button template sits beside the columns (they are emptied at every start).
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
 #include "contentgen/UiJson.h"
@@ -45,7 +45,7 @@ Json DebugManagerJson(const std::string& managerPath) {
                                    {"_layoutIndex", 0}});
     Json panel;
     panel["name"] = "Canvas";
-    panel["components"] = OverlayCanvas(20);
+    panel["components"] = OverlayCanvas(5);
     panel["children"] = Json::array({
         ButtonTemplate(canvas + "/ButtonTemplate"),
         Column("LevelColumn", kTop, kLevelButtonHeight),

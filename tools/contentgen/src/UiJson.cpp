@@ -28,6 +28,13 @@ Placement TopRight(float width, float height, float in, float below) {
     return {1, 1, 1, 1, 1, 1, width, height, -in, -below};
 }
 
+Placement BottomLeft(float width, float height, float in, float above) {
+    return {0, 0, 0, 0, 0, 0, width, height, in, above};
+}
+Placement LeftMiddle(float width, float height, float in) {
+    return {0, 0.5f, 0, 0.5f, 0, 0.5f, width, height, in, 0};
+}
+
 Json Rgba(float r, float g, float b, float a) {
     return Json::array({Round(r), Round(g), Round(b), Round(a)});
 }

@@ -25,6 +25,8 @@ Placement Fill(float insetX = 0, float insetY = 0);
 Placement Centre(float width, float height, float x = 0, float y = 0);
 Placement TopLeft(float width, float height, float in, float below);
 Placement TopRight(float width, float height, float in, float below);
+Placement BottomLeft(float width, float height, float in, float above);
+Placement LeftMiddle(float width, float height, float in);
 
 Json Rgba(float r, float g, float b, float a);
 // An object with a RectTransform first, then the given components and children.
