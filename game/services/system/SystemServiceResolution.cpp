@@ -13,7 +13,7 @@ float SystemService::UpdateResolution(float dpi, int msaa) {
                                                physicalHeight, physicalDpi, dpi, msaa);
     Log::Info(choice.log);
     if (choice.assetIndex < 0)
-        Log::Error("[SystemService.UpdateResolution] resolutionSettings.urpAssets of \"" + GetName() +
+        Log::Warning("[SystemService.UpdateResolution] resolutionSettings.urpAssets of \"" + GetName() +
                    "\" holds no quality asset: the rendering quality stays as it is");
     ApplyResolution(table, choice);
     renderScale = choice.renderScale;

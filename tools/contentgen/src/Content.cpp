@@ -36,6 +36,7 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
         {"Pelto/Prefabs/DebugMenu.prefab.json", JsonText(DebugMenuPrefabJson())},
         {"Pelto/Prefabs/FpsView.prefab.json", JsonText(FpsViewPrefabJson())},
+        {"Prefabs/GdprDialog.prefab.json", JsonText(GdprDialogPrefabJson())},
     };
     for (GeneratedFile& sprite : LevelScreenSprites())
         files.push_back(std::move(sprite));

@@ -62,7 +62,6 @@ Json ResolutionSettingsJson() {
 Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
-    Json ads = Object("AdService", Json::array({Plain("AdService")}));
     // The debug menu opens after tapping the keypad's corners in turn, twice.
     Json hiddenCommand =
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
@@ -74,7 +73,11 @@ Json Services() {
                                     {"hiddenCommand", Ref("SystemService/HiddenCommand", "HiddenCommand")},
                                     {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")},
                                     {"debugMenuPrefab", "Pelto/Prefabs/DebugMenu"}});
-    return Object("SystemService", Json::array({system}), Json::array({sound, ads, hiddenCommand}));
+    Json children = Json::array({sound});
+    for (Json& ads : AdServicesJson("SystemService"))
+        children.push_back(std::move(ads));
+    children.push_back(hiddenCommand);
+    return Object("SystemService", Json::array({system}), children);
 }
 
 Json GameManager() {
