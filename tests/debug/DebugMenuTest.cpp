@@ -63,7 +63,7 @@ TEST_F(DebugMenuTest, TheBuildLineReadsTheVersionTheBuildWrote) {
         << Menu()->versionsText->text;
 }
 
-TEST_F(DebugMenuTest, TheControlsSwitchTheFrameRateViewOpenTheMediationDebuggerAndClose) {
+TEST_F(DebugMenuTest, TheControlsSwitchTheFrameRateViewCloseAndOpenTheMediationDebugger) {
     data->game->system->ShowDebugMenu();
     Pelto::DebugMenuBase* menu = Menu();
     ASSERT_TRUE(menu);
@@ -75,14 +75,15 @@ TEST_F(DebugMenuTest, TheControlsSwitchTheFrameRateViewOpenTheMediationDebuggerA
     Tap(CentreOf(menu->fpsToggle.get()));
     EXPECT_FALSE(views.front()->visible());
 
-    Tap(CentreOf(menu->mediationDebuggerButton.get()));
-    EXPECT_TRUE(LoggedLine("Show MediationDebugger"));
-
     Tap(CentreOf(menu->closeButton.get()));
     EXPECT_FALSE(menu->visibleRoot->activeSelf());
     data->game->system->ShowDebugMenu();
     EXPECT_EQ(Menu(), menu) << "the same menu comes back";
     EXPECT_TRUE(menu->visibleRoot->activeSelf());
+
+    // Last: the ad SDK's debugger opens over everything.
+    Tap(CentreOf(menu->mediationDebuggerButton.get()));
+    EXPECT_TRUE(LoggedLine("Show MediationDebugger"));
 }
 
 TEST_F(DebugMenuTest, WhileOpenItTakesTheTapsMeantForTheGameBelow) {
