@@ -34,6 +34,12 @@ protected:
         command->Raycast(data, hits);
         EXPECT_TRUE(hits.empty()) << "the command never reports a hit";
     }
+    // The middle of a key of the screen's keypad, in the screen's pixels as they are now (the
+    // service renders below the physical resolution once started).
+    static Vector2 Key(int column, int row) {
+        return {(static_cast<float>(column) + 0.5f) * static_cast<float>(engine::Screen::width()) / 3.0f,
+                (static_cast<float>(row) + 0.5f) * static_cast<float>(engine::Screen::height()) / 3.0f};
+    }
     static void Tap(Pelto::HiddenCommand* command, Vector2 position) {
         Query(command, position, true);
         Query(command, position + Vector2(5, 5), true);  // a move while held is no new key
@@ -61,21 +67,21 @@ TEST_F(DebugViewsTest, TheKeypadCornersSpellThePasswordAndOpenTheDebugMenuOnce) 
     service->canvasTransform = canvas->transform();
     service->ManualStart({}, nullptr);
 
-    Tap(command, {10, 10});     // 1: bottom left
-    Tap(command, {899, 10});    // 3: bottom right
-    Tap(command, {10, 1790});   // 7: top left
-    Tap(command, {450, 2000});  // above the screen: no key
+    Tap(command, Key(0, 0));  // 1: bottom left
+    Tap(command, Key(2, 0));  // 3: bottom right
+    Tap(command, Key(0, 2));  // 7: top left
+    Tap(command, Key(1, 4));  // above the screen: no key
     EXPECT_EQ(canvas->transform()->childCount(), 0);
-    Tap(command, {899, 1799});  // 9: top right
+    Tap(command, Key(2, 2));  // 9: top right
     EXPECT_EQ(command->word(), "1379");
     ASSERT_EQ(canvas->transform()->childCount(), 1) << "the menu is made under the canvas";
     auto* menu = canvas->GetComponentInChildren<Pelto::DebugMenuBase>(true);
     ASSERT_NE(menu, nullptr);
-    EXPECT_EQ(menu->systemService(), service);
+    EXPECT_EQ(menu->systemService.get(), service);
     EXPECT_TRUE(menu->visibleRoot->activeSelf());
 
     menu->Hide();
-    for (Vector2 key : {Vector2(10, 10), Vector2(899, 10), Vector2(10, 1790), Vector2(899, 1799)})
+    for (Vector2 key : {Key(0, 0), Key(2, 0), Key(0, 2), Key(2, 2)})
         Tap(command, key);
     EXPECT_EQ(canvas->transform()->childCount(), 1) << "the menu is kept and shown again";
     EXPECT_TRUE(menu->visibleRoot->activeSelf());
