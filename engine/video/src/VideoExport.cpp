@@ -1,5 +1,6 @@
 #include "engine/video/VideoExport.h"
 
+#include <chrono>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -10,7 +11,8 @@ VideoExport::VideoExport(const std::filesystem::path& path, const VideoSettings&
                          const VideoFormat& format, int expectedFrames, int queueCapacity)
     : path_(path),
       settings_(settings),
-      frameBytes_(static_cast<std::size_t>(settings.width) * static_cast<std::size_t>(settings.height) * 4),
+      frameBytes_(static_cast<std::size_t>(settings.inputWidth()) *
+                  static_cast<std::size_t>(settings.inputHeight()) * 4),
       capacity_(queueCapacity > 0 ? static_cast<std::size_t>(queueCapacity) : 1) {
     progress_.expectedFrames = expectedFrames;
     worker_ = std::thread([this, format] { Run(format); });
@@ -52,12 +54,16 @@ bool VideoExport::PushFrame(const std::uint8_t* rgba) {
     return true;
 }
 
-VideoExportProgress VideoExport::Finish() {
+void VideoExport::Close() {
     {
         std::lock_guard lock(mutex_);
         closing_ = true;
     }
     changed_.notify_all();
+}
+
+VideoExportProgress VideoExport::Finish() {
+    Close();
     if (worker_.joinable())
         worker_.join();
     return progress();
@@ -93,8 +99,11 @@ void VideoExport::Run(const VideoFormat& format) {
                 queue_.pop_front();
             }
             changed_.notify_all();
+            auto started = std::chrono::steady_clock::now();
             encoder.AddFrame(frame.data());
+            std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
             std::lock_guard lock(mutex_);
+            progress_.encodeSeconds += spent.count();
             ++progress_.framesWritten;
             spare_.push_back(std::move(frame));
         }

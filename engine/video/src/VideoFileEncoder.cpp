@@ -42,6 +42,9 @@ void CheckSettings(const std::filesystem::path& path, const VideoSettings& setti
     if (settings.width % 2 != 0 || settings.height % 2 != 0)
         fail("the frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
              " must be even");
+    if (settings.inputWidth() <= 0 || settings.inputHeight() <= 0)
+        fail("the source size " + std::to_string(settings.inputWidth()) + "x" +
+             std::to_string(settings.inputHeight()) + " is empty");
     if (settings.framesPerSecond <= 0 || settings.framesPerSecond > 240)
         fail("the frame rate " + std::to_string(settings.framesPerSecond) + " lies outside 1-240");
 }
@@ -114,8 +117,9 @@ struct VideoFileEncoder::Backend {
     }
 
     void OpenConversion() {
-        scaler = sws_getContext(settings.width, settings.height, AV_PIX_FMT_RGBA, settings.width,
-                                settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler =
+            sws_getContext(settings.inputWidth(), settings.inputHeight(), AV_PIX_FMT_RGBA, settings.width,
+                           settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
         frame = av_frame_alloc();
         packet = av_packet_alloc();
         if (!scaler || !frame || !packet)
@@ -130,15 +134,15 @@ struct VideoFileEncoder::Backend {
     void Convert(const std::uint8_t* rgba) {
         if (int error = av_frame_make_writable(frame); error < 0)
             Fail("cannot reuse the frame", error);
-        int stride = settings.width * 4;
+        int stride = settings.inputWidth() * 4;
         const std::uint8_t* source = rgba;
         if (settings.bottomRowFirst) {
             // Start at the last row and step backwards: the picture comes out upright.
-            source = rgba + static_cast<std::ptrdiff_t>(stride) * (settings.height - 1);
+            source = rgba + static_cast<std::ptrdiff_t>(stride) * (settings.inputHeight() - 1);
             stride = -stride;
         }
         const std::uint8_t* planes[1] = {source};
-        sws_scale(scaler, planes, &stride, 0, settings.height, frame->data, frame->linesize);
+        sws_scale(scaler, planes, &stride, 0, settings.inputHeight(), frame->data, frame->linesize);
     }
 
     // Sends a frame (or the end, for nullptr) and writes every packet the encoder has ready.

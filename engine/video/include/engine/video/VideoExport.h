@@ -18,9 +18,10 @@ namespace engine::video {
 struct VideoExportProgress {
     int framesQueued = 0;
     int framesWritten = 0;
-    int expectedFrames = 0;  // 0 when not known
-    bool finished = false;   // the file is in place
-    std::string error;       // why it failed; empty while it goes well
+    int expectedFrames = 0;      // 0 when not known
+    bool finished = false;       // the file is in place
+    std::string error;           // why it failed; empty while it goes well
+    double encodeSeconds = 0.0;  // the encoding thread's time spent converting and encoding
 
     bool failed() const { return !error.empty(); }
     // 0-1 when the length is known.
@@ -42,8 +43,10 @@ public:
     VideoExport(const VideoExport&) = delete;
     VideoExport& operator=(const VideoExport&) = delete;
 
-    // Copies one width * height RGBA frame into the queue; false once the export has failed.
+    // Copies one inputWidth() * inputHeight() RGBA frame into the queue; false once the export has failed.
     bool PushFrame(const std::uint8_t* rgba);
+    // No more frames: the encoder finishes the file on its own thread (poll progress()).
+    void Close();
     // Waits until every queued frame is written and the file is in place (or the export failed).
     VideoExportProgress Finish();
 

@@ -14,6 +14,12 @@ struct VideoSettings {
     int framesPerSecond = 30;
     // Frames read back from OpenGL start with the bottom row; they are flipped while converted.
     bool bottomRowFirst = true;
+    // The size of the frames handed in, when it differs from the video's: they are scaled.
+    int sourceWidth = 0;
+    int sourceHeight = 0;
+
+    int inputWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
+    int inputHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
 };
 
 // Encodes RGBA frames into one video file on the calling thread. The file is written to a
@@ -29,7 +35,7 @@ public:
     VideoFileEncoder(const VideoFileEncoder&) = delete;
     VideoFileEncoder& operator=(const VideoFileEncoder&) = delete;
 
-    // One frame of width * height RGBA pixels (4 bytes each), shown for 1 / framesPerSecond.
+    // One frame of inputWidth() * inputHeight() RGBA pixels (4 bytes each), shown for 1 / framesPerSecond.
     void AddFrame(const std::uint8_t* rgba);
     // Flushes the encoder, closes the container and moves the file into place.
     void Finish();
