@@ -13,10 +13,16 @@ namespace engine {
 namespace {
 
 // A flung ragdoll's light hands hit the floor hard enough to push their joints far past the
-// swing limits within one 20 ms step; six sub-steps keep them near the cone. Each sub-step
-// solves the fifteen-body chains tightly enough at fifteen iterations.
-constexpr int kSubSteps = 6;
-constexpr int kSolverIterations = 15;
+// swing limits within one 20 ms step unless the step is cut finer. The step is cut into as many
+// sub-steps as keep every point of every awake body within a few centimetres of travel per
+// sub-step, up to six: a landing gets six, a resting or sleeping scene one.
+constexpr int kMaxSubSteps = 6;
+constexpr float kMaxTravelPerSubStep = 0.025f;
+// Ten iterations hold the fifteen-body chains within their cones at those sub-steps.
+constexpr int kSolverIterations = 10;
+// How much of a joint's anchor drift the solver corrects per sub-step: Bullet's 0.2 leaves the
+// limbs of a landing ragdoll a few centimetres apart.
+constexpr float kJointErrorReduction = 0.5f;
 
 int DepthOf(const Transform* t) {
     int depth = 0;
@@ -82,6 +88,7 @@ PhysicsWorld::Impl::Impl(Scene& scene_) : scene(scene_) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setGravity(ToBullet(Physics::gravity));
     world.getSolverInfo().m_numIterations = kSolverIterations;
+    world.getSolverInfo().m_erp = kJointErrorReduction;
     // Push every penetration out by position alone. Pushed out by velocity, a shallow one gets
     // a sub-step's worth of speed that outlasts it and lifts a landing ball off the floor.
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
@@ -140,6 +147,29 @@ void PhysicsWorld::Impl::AssignOwners() {
     std::stable_sort(bodies.begin(), bodies.end(), [](auto& a, auto& b) { return a->depth < b->depth; });
 }
 
+int PhysicsWorld::Impl::SubStepsFor(float dt) const {
+    float farthest = 0.0f;
+    for (auto& entry : bodies) {
+        const btRigidBody* rb = entry->rb.get();
+        if (!rb || !rb->isActive())
+            continue;
+        float linear, angular;
+        if (entry->built.isKinematic) {
+            // Where the body is going this step against where it was.
+            const btTransform& from = rb->getInterpolationWorldTransform();
+            const btTransform& to = rb->getWorldTransform();
+            linear = (to.getOrigin() - from.getOrigin()).length();
+            angular = to.getRotation().angleShortestPath(from.getRotation());
+        } else {
+            linear = rb->getLinearVelocity().length() * dt;
+            angular = rb->getAngularVelocity().length() * dt;
+        }
+        farthest = std::max(farthest, linear + angular * entry->reach);
+    }
+    int parts = static_cast<int>(std::ceil(farthest / kMaxTravelPerSubStep));
+    return std::clamp(parts, 1, kMaxSubSteps);
+}
+
 // ---- PhysicsWorld -----------------------------------------------------------------------------
 
 PhysicsWorld& PhysicsWorld::For(Scene& scene) {
@@ -170,7 +200,8 @@ void PhysicsWorld::Step(float dt) {
     impl_->Sync();
     // A contact may begin and end within one step: the step counts every contact a sub-step saw.
     ContactMap touching;
-    impl_->world.StepInParts(dt, kSubSteps, [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
+    impl_->world.StepInParts(dt, impl_->SubStepsFor(dt),
+                             [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
     impl_->ProjectJoints();
     impl_->WriteBack();
     std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));

@@ -82,6 +82,9 @@ struct PhysicsWorld::Impl {
     btTransform ColliderPose(const ColliderEntry& entry) const;
     BodySettings SettingsOf(const Rigidbody& body) const;
 
+    // Enough sub-steps that no point of a body travels further than a set distance in one.
+    int SubStepsFor(float dt) const;
+
     // After a step.
     void WriteBack();
     void ProjectJoints();

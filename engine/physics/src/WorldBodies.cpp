@@ -15,6 +15,23 @@ float DampingFor(float drag) {
     return drag > 0.0f ? 1.0f - std::exp(-drag) : 0.0f;
 }
 
+// A body of one capsule or sphere that sits on the centre of mass and turns with the body, so the
+// body can take the collider's shape as it is. The collider's own frame differing by less than a
+// hundred-thousandth of a radian is float noise from comparing a pose with itself. Boxes stay in
+// a compound: Bullet's box-box pairs keep reporting a kinematic box inside a trigger for steps
+// after it has left when the box is the body's own shape.
+bool IsPlain(const BodyEntry& entry) {
+    if (entry.children.size() != 1)
+        return false;
+    const ColliderEntry& child = *entry.children.front();
+    ColliderShape::Kind kind = child.scaled.kind;
+    if (kind != ColliderShape::Kind::Capsule && kind != ColliderShape::Kind::Sphere)
+        return false;
+    Quaternion turn = child.relativeRotation;
+    return (child.relativePosition - entry.centerOfMass).sqrMagnitude() == 0.0f &&
+           turn.x * turn.x + turn.y * turn.y + turn.z * turn.z < 1e-10f;
+}
+
 }  // namespace
 
 BodySettings PhysicsWorld::Impl::SettingsOf(const Rigidbody& body) const {
@@ -102,6 +119,12 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
         if (!entry.emptyShape)
             entry.emptyShape = std::make_unique<btEmptyShape>();
         shape = entry.emptyShape.get();
+    } else if (IsPlain(entry)) {
+        // Nothing for a compound to place: the collider's own shape is cheaper to collide.
+        ColliderEntry* child = entry.children.front();
+        child->shape = MakeBulletShape(child->scaled);
+        child->parentBody = &entry;
+        shape = child->shape.get();
     } else {
         entry.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(entry.children.size()));
         for (ColliderEntry* child : entry.children) {
@@ -114,12 +137,19 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
         shape = entry.compound.get();
     }
 
+    btVector3 sphereCentre;
+    entry.reach = 0.0f;
+    if (!entry.children.empty()) {
+        shape->getBoundingSphere(sphereCentre, entry.reach);
+        entry.reach += sphereCentre.length();
+    }
+
     bool dynamic = !settings.isKinematic;
     float mass = dynamic ? std::max(settings.mass, Rigidbody::kMinimumDynamicMass) : 0.0f;
     btVector3 inertia(0, 0, 0);
     if (dynamic) {
-        if (entry.compound)
-            entry.compound->calculateLocalInertia(mass, inertia);
+        if (!entry.children.empty())
+            shape->calculateLocalInertia(mass, inertia);
         else
             inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a ball of about half a metre
     }
@@ -142,9 +172,9 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
         rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
         rb.setGravity(btVector3(0, 0, 0));
     }
-    if (settings.mode != CollisionDetectionMode::Discrete && entry.compound) {
+    if (settings.mode != CollisionDetectionMode::Discrete && !entry.children.empty()) {
         btVector3 lo, hi;
-        entry.compound->getAabb(btTransform::getIdentity(), lo, hi);
+        shape->getAabb(btTransform::getIdentity(), lo, hi);
         btVector3 size = hi - lo;
         float smallest = std::min({size.x(), size.y(), size.z()});
         rb.setCcdMotionThreshold(0.5f * smallest);

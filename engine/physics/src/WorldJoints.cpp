@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kJointedRollingFriction = 0.05f;
+
 // The joint's frame in world space: x along the twist axis, y along the swing axis, turned about
 // x to the middle of the twist range so the symmetric twist limit of the solver fits it.
 btTransform JointWorldFrame(const CharacterJoint& joint) {
@@ -45,16 +47,6 @@ void PhysicsWorld::Impl::RemoveJointsOf(const BodyEntry& body) {
 
 void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
     CharacterJoint& joint = *entry.joint;
-    std::string problem = joint.Validate();
-    if (!problem.empty()) {
-        RemoveConstraint(entry);
-        if (problem != entry.reportedProblem)
-            Log::Error(DescribeComponent(joint, "CharacterJoint") + ": " + problem +
-                       "; the joint is left out");
-        entry.reportedProblem = problem;
-        return;
-    }
-    entry.reportedProblem.clear();
     const Rigidbody* ownBody = joint.GetComponent<Rigidbody>();
     JointKey key{ownBody,
                  joint.connectedBody.get(),
@@ -65,6 +57,21 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
                  joint.highTwistLimit.limit,
                  joint.swing1Limit.limit,
                  joint.swing2Limit.limit};
+    // The settings are checked again only when one they depend on changed.
+    JointCheck check{key, joint.projectionDistance};
+    if (!entry.checked || !(check == entry.lastChecked)) {
+        entry.lastChecked = check;
+        entry.checked = true;
+        std::string problem = joint.Validate();
+        if (!problem.empty() && problem != entry.reportedProblem)
+            Log::Error(DescribeComponent(joint, "CharacterJoint") + ": " + problem +
+                       "; the joint is left out");
+        entry.reportedProblem = std::move(problem);
+    }
+    if (!entry.reportedProblem.empty()) {
+        RemoveConstraint(entry);
+        return;
+    }
     BodyEntry* a = FindBody(ownBody);
     BodyEntry* b = FindBody(joint.connectedBody.get());
     if (!a || !b || !a->rb || !b->rb) {
@@ -95,6 +102,10 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
     entry.constraint->setLimit(span(joint.swing2Limit.limit), span(joint.swing1Limit.limit), twistSpan, 0.9f,
                                0.3f, 1.0f);
     world.addConstraint(entry.constraint.get(), true);
+    // A limb lying on the floor would otherwise rock about its length for ever between its twist
+    // limits and keep the whole body awake; rolling friction lets a settled body fall asleep.
+    for (btRigidBody* rb : {a->rb.get(), b->rb.get()})
+        rb->setRollingFriction(kJointedRollingFriction);
 }
 
 void PhysicsWorld::Impl::ProjectJoints() {
