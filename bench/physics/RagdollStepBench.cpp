@@ -1,6 +1,6 @@
-// The cost of one fixed step of the world with 1 to 16 15-bone ragdolls falling onto a floor.
-// Each repetition builds a fresh scene and steps it through the fall and the settling, so the
-// median covers busy and resting steps alike.
+// The cost of one fixed step of the world with 1 to 16 15-bone ragdolls flung onto a floor.
+// Each repetition builds a fresh scene and steps it: the whole run covers the fall, the settling
+// and the rest; the landing run only the first two seconds, the busiest steps.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -45,17 +45,21 @@ void BM_RagdollSceneFixedStep(benchmark::State& state) {
 
 }  // namespace
 
+void RagdollCounts(benchmark::internal::Benchmark* bench) {
+    bench->ArgName("ragdolls");
+    for (int ragdolls : {1, 2, 4, 8, 16})
+        bench->Arg(ragdolls);
+    bench->Unit(benchmark::kMicrosecond)
+        ->Repetitions(9)
+        ->ComputeStatistics(
+            "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
+        ->ReportAggregatesOnly(true);
+}
+
 // 500 steps are ten seconds of play: a fall, a few seconds of settling and then rest.
+BENCHMARK(BM_RagdollSceneFixedStep)->Apply(RagdollCounts)->Iterations(500);
+// 100 steps: the flight, the landing and the first settling.
 BENCHMARK(BM_RagdollSceneFixedStep)
-    ->ArgName("ragdolls")
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16)
-    ->Unit(benchmark::kMicrosecond)
-    ->Iterations(500)
-    ->Repetitions(9)
-    ->ComputeStatistics("min",
-                        [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); })
-    ->ReportAggregatesOnly(true);
+    ->Name("BM_RagdollLandingFixedStep")
+    ->Apply(RagdollCounts)
+    ->Iterations(100);
