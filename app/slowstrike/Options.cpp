@@ -20,7 +20,7 @@ T Number(std::string_view flag, std::string_view text) {
 
 const char* Usage() {
     return "usage: slowstrike [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--content DIR]\n"
-           "                  [--screenshot FILE.png] [--script FILE]\n"
+           "                  [--screenshot FILE.png] [--script FILE] [--settings DIR] [--offline]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -52,6 +52,10 @@ Options ParseOptions(int argc, char** argv) {
             options.screenshot = value();
         } else if (flag == "--script") {
             options.script = value();
+        } else if (flag == "--settings") {
+            options.settingsDir = value();
+        } else if (flag == "--offline") {
+            options.offline = true;
         } else if (flag == "--analytics") {
             options.analytics = true;
         } else if (flag == "--analytics-json") {

@@ -14,6 +14,8 @@ struct Options {
     std::string script;          // headless: scripted pointer and key input
     bool analytics = false;      // print what the analytics store of the data folder holds, then exit
     bool analyticsJson = false;  // the same as JSON lines
+    std::string settingsDir;     // empty: the settings/ of this build (ad keys, simulated ad network)
+    bool offline = false;        // the device reports no internet reachability
     bool help = false;
 };
 
