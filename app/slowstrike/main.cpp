@@ -26,6 +26,8 @@ constexpr const char* kMainScene = "Scenes/Main";
 void Configure(const Options& options) {
     engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
                                                                  : options.contentDir);
+    // The build's own files ("Pelto/buildVersion") live in the build tree, not in content/.
+    engine::Resources::AddContentRoot(SLOWSTRIKE_GENERATED_CONTENT_DIR);
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());

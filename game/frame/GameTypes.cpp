@@ -43,9 +43,13 @@
 #include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
 #include "replay/TransformRecorder.h"
+#include "services/ads/AdService.h"
 #include "services/sound/SoundManager.h"
+#include "services/system/HiddenCommand.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
+#include "ui/DebugMenuBase.h"
+#include "ui/FpsView.h"
 #include "ui/LevelComplete.h"
 #include "ui/UiClearLevel.h"
 #include "ui/UiFailLevel.h"
@@ -106,6 +110,10 @@ void RegisterGameTypes() {
     registry.Register<LevelReplayCamera, Component>("LevelReplayCamera");
     registry.Register<LevelCamera, Component>("LevelCamera");
     registry.Register<Pelto::HyperCasual::SystemService, Behaviour>("SystemService");
+    registry.Register<Pelto::HyperCasual::AdService, Behaviour>("AdService");
+    registry.Register<Pelto::HiddenCommand, Behaviour>("HiddenCommand");
+    registry.Register<Pelto::FpsView, Behaviour>("FpsView");
+    registry.Register<Pelto::DebugMenuBase, Behaviour>("DebugMenuBase");
     registry.Register<Pelto::SoundManager, Behaviour>("SoundManager");
     registry.Register<UiLevel, Behaviour>("UiLevel");
     registry.Register<UiClearLevel, Behaviour>("UiClearLevel");

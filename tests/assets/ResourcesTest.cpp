@@ -32,6 +32,34 @@ TEST_F(ResourcesTest, PathsThatLeaveTheContentRootAreRefused) {
     std::filesystem::remove(root.parent_path() / "outside.txt");
 }
 
+TEST_F(ResourcesTest, AnAddedRootServesWhatTheContentRootLacksAndKeepsItsOwnBounds) {
+    std::filesystem::path generated = root.parent_path() / (root.filename().string() + "-generated");
+    std::filesystem::remove_all(generated);
+    std::filesystem::create_directories(generated / "Pelto");
+    std::filesystem::create_directories(generated / "Notes");
+    std::ofstream(generated / "Pelto/buildVersion.txt") << "9.9.9 abc1234";
+    std::ofstream(generated / "Notes/shadowed.txt") << "generated";
+    Write("Notes/shadowed.txt", "committed");
+    std::filesystem::path outside = root.parent_path() / (root.filename().string() + "-outside.txt");
+    std::ofstream(outside) << "secret";
+    std::filesystem::create_symlink(outside, generated / "escape.txt");
+
+    EXPECT_EQ(Resources::Load("Pelto/buildVersion"), nullptr);
+    Resources::AddContentRoot(generated);
+    auto version = Resources::Load<TextAsset>("Pelto/buildVersion");
+    ASSERT_TRUE(version);
+    EXPECT_EQ(version->text, "9.9.9 abc1234");
+    EXPECT_EQ(Resources::Load<TextAsset>("Notes/shadowed")->text, "committed")
+        << "the content root comes first";
+    EXPECT_THROW(Resources::Load("escape"), ResourceError) << "a link out of the added root";
+    EXPECT_THROW(Resources::Load("../" + outside.filename().stem().string()), ResourceError);
+
+    Resources::SetContentRoot(root);
+    EXPECT_EQ(Resources::Load("Pelto/buildVersion"), nullptr) << "setting the root forgets added ones";
+    std::filesystem::remove_all(generated);
+    std::filesystem::remove(outside);
+}
+
 TEST_F(ResourcesTest, AsynchronousLoadsFinishOnALaterFrame) {
     Write("Notes/hello.txt", "hi");
     auto request = Resources::LoadAsync("Notes/hello");

@@ -17,7 +17,8 @@ play "$data"
 "$game" --data-dir "$data" --analytics >"$data/report.txt"
 opens=$(grep -cE '^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:.]+Z  app_open  arg=[0-9]+$' "$data/report.txt" || true)
 [ "$opens" = 2 ] || { echo "expected two app-open lines:"; cat "$data/report.txt"; exit 1; }
-grep -qxF "user properties (0):" "$data/report.txt" || { echo "no user-property section:"; cat "$data/report.txt"; exit 1; }
+grep -qxF "user properties (1):" "$data/report.txt" || { echo "no user-property section:"; cat "$data/report.txt"; exit 1; }
+grep -qxF '  test_group_0 = "df_Default"' "$data/report.txt" || { echo "no A/B group:"; cat "$data/report.txt"; exit 1; }
 "$game" --data-dir "$data" --analytics-json >"$data/report.jsonl"
 json=$(grep -cE '^\{"time":"[^"]+","event":"app_open","parameters":\{"arg":[0-9]+\}\}$' "$data/report.jsonl" || true)
 [ "$json" = 2 ] || { echo "expected two app-open JSON lines:"; cat "$data/report.jsonl"; exit 1; }

@@ -65,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"MissingY", "frame 1 down 1", "needs x and y"},
                       BadLine{"UnknownKey", "frame 1 key Spacebar", "unknown key \"Spacebar\""},
                       BadLine{"BadFinger", "frame 1 down 1 2 thumb 1", "finger N"},
-                      BadLine{"TrailingWord", "frame 1 key A B", "unexpected \"B\""}),
+                      BadLine{"TrailingWord", "frame 1 key A B", "unexpected \"B\""},
+                      BadLine{"PauseWithAWord", "frame 1 pause now", "unexpected \"now\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InputScriptTest, MissingFileOrFolderIsAnErrorNamingIt) {

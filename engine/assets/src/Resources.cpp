@@ -14,6 +14,8 @@ namespace {
 
 struct ResourceState {
     std::filesystem::path root;
+    // Searched after the root, in the order they were added (files the build makes).
+    std::vector<std::filesystem::path> addedRoots;
     std::vector<std::pair<std::string, Resources::Loader>> loaders;
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
     std::vector<std::shared_ptr<ResourceRequest>> pending;
@@ -69,6 +71,12 @@ std::filesystem::path DefaultRoot() {
 
 void Resources::SetContentRoot(std::filesystem::path root) {
     State().root = std::move(root);
+    State().addedRoots.clear();
+    State().cache.clear();
+}
+
+void Resources::AddContentRoot(std::filesystem::path root) {
+    State().addedRoots.push_back(std::move(root));
     State().cache.clear();
 }
 
@@ -97,21 +105,35 @@ void Resources::CheckInsideContent(const std::string& path) {
         throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
 }
 
-std::filesystem::path Resources::Locate(const std::string& path) {
-    CheckInsideContent(path);
+namespace {
+
+// The file for a path below one root, or empty; a link must not lead outside that root.
+std::filesystem::path LocateIn(const std::filesystem::path& contentRoot, const std::string& path,
+                               const std::vector<std::pair<std::string, Resources::Loader>>& loaders) {
     std::error_code ec;
-    std::filesystem::path root = std::filesystem::weakly_canonical(contentRoot(), ec);
-    for (auto& [extension, loader] : State().loaders) {
+    std::filesystem::path root = std::filesystem::weakly_canonical(contentRoot, ec);
+    for (auto& [extension, loader] : loaders) {
         std::filesystem::path file = root / (path + extension);
         if (!std::filesystem::is_regular_file(file, ec))
             continue;
-        // A link inside content/ must not lead outside it either.
         std::filesystem::path real = std::filesystem::canonical(file, ec);
         auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
         if (rootEnd != root.end())
             throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
         return file;
     }
+    return {};
+}
+
+}  // namespace
+
+std::filesystem::path Resources::Locate(const std::string& path) {
+    CheckInsideContent(path);
+    if (std::filesystem::path file = LocateIn(contentRoot(), path, State().loaders); !file.empty())
+        return file;
+    for (const std::filesystem::path& root : State().addedRoots)
+        if (std::filesystem::path file = LocateIn(root, path, State().loaders); !file.empty())
+            return file;
     return {};
 }
 

@@ -134,6 +134,14 @@ void Scene::RunLateUpdate() {
     ForEachLiveBehaviour([](Behaviour* b) { b->LateUpdate(); });
 }
 
+void Scene::SendApplicationPause(bool paused) {
+    ForEachLiveBehaviour([paused](Behaviour* b) { b->OnApplicationPause(paused); });
+}
+
+void Scene::SendApplicationFocus(bool focused) {
+    ForEachLiveBehaviour([focused](Behaviour* b) { b->OnApplicationFocus(focused); });
+}
+
 void Scene::DestroyNow(Object* object) {
     if (auto* gameObject = dynamic_cast<GameObject*>(object)) {
         DestroyGameObjectNow(gameObject);

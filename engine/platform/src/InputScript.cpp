@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
@@ -28,7 +29,15 @@ std::optional<Event::Kind> KindFromWord(const std::string& word) {
         return Event::Kind::KeyDown;
     if (word == "keyup")
         return Event::Kind::KeyUp;
+    if (word == "pause")
+        return Event::Kind::Pause;
+    if (word == "resume")
+        return Event::Kind::Resume;
     return std::nullopt;
+}
+
+bool IsLifecycle(Event::Kind kind) {
+    return kind == Event::Kind::Pause || kind == Event::Kind::Resume;
 }
 
 bool IsPointer(Event::Kind kind) {
@@ -47,7 +56,8 @@ Event ParseLine(std::istringstream& words, const std::string& source, int line) 
         Fail(source, line, "missing event after the frame number");
     auto kind = KindFromWord(word);
     if (!kind)
-        Fail(source, line, "unknown event \"" + word + "\" (down, move, up, key, keydown, keyup)");
+        Fail(source, line,
+             "unknown event \"" + word + "\" (down, move, up, key, keydown, keyup, pause, resume)");
     event.kind = *kind;
     if (IsPointer(event.kind)) {
         if (!(words >> event.position.x >> event.position.y))
@@ -56,7 +66,7 @@ Event ParseLine(std::istringstream& words, const std::string& source, int line) 
             if (word != "finger" || !(words >> event.pointerId) || event.pointerId < 0)
                 Fail(source, line, "expected \"finger N\" after the position");
         }
-    } else {
+    } else if (!IsLifecycle(event.kind)) {
         if (!(words >> word))
             Fail(source, line, "\"key\" needs a key name such as Space or A");
         auto key = KeyCodeFromName(word);
@@ -129,6 +139,12 @@ void InputScript::Feed() {
                 break;
             case Event::Kind::KeyUp:
                 Input::SetKey(event.key, false);
+                break;
+            case Event::Kind::Pause:
+                ApplicationLifecycle::EnterBackground();
+                break;
+            case Event::Kind::Resume:
+                ApplicationLifecycle::EnterForeground();
                 break;
         }
     }

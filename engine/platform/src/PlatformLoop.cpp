@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 
@@ -31,6 +32,7 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
         ui_ = RegisterUiEvents(loop_);
     }
     Input::Reset();
+    ApplicationLifecycle::Reset();
 }
 
 PlatformLoop::~PlatformLoop() {

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "SdlKeys.h"
+#include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 
@@ -66,6 +67,29 @@ struct Window::EventPump {
         return false;
     }
 
+    // A minimised or hidden window is a game in the background; focus follows the window's.
+    static void HandleLifecycle(Uint8 windowEvent) {
+        switch (windowEvent) {
+            case SDL_WINDOWEVENT_MINIMIZED:
+            case SDL_WINDOWEVENT_HIDDEN:
+                ApplicationLifecycle::SetPaused(true);
+                break;
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN:
+                ApplicationLifecycle::SetPaused(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                ApplicationLifecycle::SetFocused(false);
+                break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                ApplicationLifecycle::SetFocused(true);
+                break;
+            default:
+                break;
+        }
+    }
+
     void Handle(const SDL_Event& event, bool& quit) {
         switch (event.type) {
             case SDL_QUIT:
@@ -112,6 +136,14 @@ struct Window::EventPump {
                     SDL_GL_GetDrawableSize(window, &width, &height);
                     Screen::SetPhysicalSize(width, height);
                 }
+                HandleLifecycle(event.window.event);
+                break;
+            // A phone's system sends the game to the background and brings it back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                ApplicationLifecycle::EnterBackground();
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                ApplicationLifecycle::EnterForeground();
                 break;
             default:
                 break;

@@ -12,6 +12,10 @@
 extern char** environ;
 
 namespace engine {
+
+std::string Application::version = SLOWSTRIKE_VERSION;
+bool Application::isDevelopmentBuild = SLOWSTRIKE_DEVELOPMENT_BUILD;
+
 namespace {
 
 std::string& DataPathSetting() {

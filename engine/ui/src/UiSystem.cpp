@@ -11,6 +11,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 
 namespace engine {
 
@@ -32,10 +33,15 @@ void RegisterUiTypes() {
     registry.Register<Text, Graphic>("Text");
     registry.Register<Button, Behaviour>("Button");
     registry.Register<Toggle, Behaviour>("Toggle");
+    registry.Register<VerticalLayoutGroup, Component>("VerticalLayoutGroup");
 }
 
 UiSystem::UiSystem(FrameLoop& loop, RenderSystem* renderer) : loop_(loop), renderer_(renderer) {
-    loop_.AddSystem(FrameLoop::Phase::Input, kEventSystemName, [this] { events_.Process(loop_.scene()); });
+    loop_.AddSystem(FrameLoop::Phase::Input, kEventSystemName, [this] {
+        // Pointer events hit the elements where this frame's layout puts them.
+        VerticalLayoutGroup::LayOutAll(loop_.scene());
+        events_.Process(loop_.scene());
+    });
     if (renderer_)
         overlayId_ = renderer_->AddOverlay([this](const OverlayPass& pass) { Draw(loop_.scene(), pass); });
 }
@@ -58,6 +64,7 @@ void UiSystem::BuildMesh(const Scene& scene, UiMesh& mesh) const {
 }
 
 void UiSystem::Draw(const Scene& scene, const OverlayPass&) {
+    VerticalLayoutGroup::LayOutAll(scene);
     BuildMesh(scene, mesh_);
     if (!gpu_)
         gpu_ = std::make_unique<Gpu>();

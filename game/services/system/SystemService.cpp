@@ -1,11 +1,175 @@
 #include "services/system/SystemService.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/Screen.h"
+#include "engine/runtime/AsyncFileWriter.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "services/ads/AdService.h"
+#include "services/analytics/FirebaseWrapper.h"
 #include "services/sound/SoundManager.h"
+#include "services/system/DateTimeText.h"
+#include "services/system/HiddenCommand.h"
+#include "services/system/SaveData.h"
+#include "services/system/Vibrator.h"
+#include "ui/DebugMenuBase.h"
+#include "ui/FpsView.h"
 
 namespace Pelto::HyperCasual {
 
 void SystemService::DescribeType(TypeBuilder<SystemService>& t) {
-    t.Field("soundManager", &SystemService::soundManager);
+    t.Field("reviewRequestTimeInSeconds", &SystemService::reviewRequestTimeInSeconds)
+        .Field("resolutionSettings", &SystemService::resolutionSettings)
+        .Field("hiddenCommand", &SystemService::hiddenCommand)
+        .Field("soundManager", &SystemService::soundManager)
+        .Field("canvasTransform", &SystemService::canvasTransform)
+        .Field("debugMenuPrefab", &SystemService::debugMenuPrefab)
+        .Field("adService", &SystemService::adService);
+}
+
+SystemService::SystemService() = default;
+
+SystemService::~SystemService() {
+    StopLogReports();
+}
+
+void SystemService::OnDestroy() {
+    StopLogReports();
+}
+
+void SystemService::StopLogReports() {
+    if (_logSubscription != 0)
+        Log::Unsubscribe(_logSubscription);
+    _logSubscription = 0;
+}
+
+void SystemService::ManualStart(std::vector<AbTestEntry> abTestEntries,
+                                std::function<void()> onTestGroupAssign) {
+    physicalWidth = engine::Screen::physicalWidth();
+    physicalHeight = engine::Screen::physicalHeight();
+    physicalDpi = engine::Screen::dpi();
+    if (auto* command = hiddenCommand.get()) {
+        Ref<SystemService> self(this);
+        command->onMatch = [self] {
+            if (SystemService* alive = self.get())
+                alive->ShowDebugMenu();
+        };
+    }
+    fileWriter = std::make_shared<engine::AsyncFileWriter>();
+    firebase = std::make_unique<Pelto::FirebaseWrapper>(fileWriter);
+
+    LoadSaveData();
+    bool firstAccess = false;
+    if (!_saveData) {
+        _saveData = std::make_unique<SaveData>(resolutionSettings.defaultUrpDpi);
+        _saveData->firstOpenTime = FormatEnUsGeneralDateTime(std::chrono::system_clock::now());
+        firstAccess = true;
+    }
+    float dpi = UpdateResolution(_saveData->urpDpi, _saveData->msaa);
+    if (dpi != _saveData->urpDpi) {
+        _saveData->urpDpi = dpi;
+        Save();
+    }
+    if (!_saveData->testGroupAssigned) {
+        InitializeAbTests(abTestEntries);
+        if (onTestGroupAssign)
+            onTestGroupAssign();
+    }
+    StopLogReports();
+    _logSubscription =
+        Log::Subscribe([this](const std::string& logString, const std::string& stackTrace,
+                              engine::LogType type) { OnLogReceived(logString, stackTrace, type); });
+    StartCoroutine(CoStart(firstAccess));
+}
+
+// A record that cannot be read is replaced by a fresh one; its text is kept beside it, so that
+// nothing the player had is gone without a trace.
+void SystemService::LoadSaveData() {
+    std::string text;
+    try {
+        text = engine::PlayerPrefs::GetString(kSaveDataKey, "");
+        Log::Info("[SystemService.ManualStart] SaveData: " + text);
+        _saveData = SaveData::FromJson(text);
+        if (_saveData)
+            _saveData->Verify(resolutionSettings.defaultUrpDpi);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        _saveData.reset();
+        engine::PlayerPrefs::SetString(std::string(kSaveDataKey) + ".broken", text);
+    }
+}
+
+Routine SystemService::CoStart(bool firstAccess) {
+    if (AdService* ads = adService.get())
+        co_yield ads->CoStart(this, firebase.get());
+    else
+        Log::Error("[SystemService.CoStart] no ad service is set; the game goes on without ads");
+    AdService* ads = adService.get();
+    if (firstAccess && ads)
+        ads->TryUpdateConversionValue(_saveData->interstitialCount, _saveData->rewardedCount,
+                                      _saveData->firstOpenTime);
+    InitializeFirebase(ads && ads->IsInChina);
+    // The consent dialog comes with the ad network; until then consent rules never apply.
+}
+
+void SystemService::InitializeFirebase(bool isInChina) {
+    firebase->Initialize(false, isInChina);
+    Pelto::FirebaseWrapper::PropertyPairs properties;
+    const auto& values = _saveData->testGroupValues;
+    for (std::size_t i = 0; i < values.size(); ++i)
+        properties.emplace_back("test_group_" + std::to_string(i), values[i]);
+    firebase->SetUserProperty(properties);
+}
+
+// Play time is real time (slow motion does not slow it) without the time ads are on screen;
+// a long stall counts as one maximum frame step.
+void SystemService::Update() {
+    if (_saveData && !AdPlaying())
+        _saveData->totalPlayTime += std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
+    if (AdService* ads = adService.get())
+        ads->ManualUpdate();
+}
+
+// Time in the background does not count towards the level's time.
+void SystemService::OnApplicationPause(bool paused) {
+    if (paused) {
+        if (!_inSuspend) {
+            _inSuspend = true;
+            suspendStartTime = now();
+        }
+    } else if (_inSuspend) {
+        _inSuspend = false;
+        levelStartTime += now() - suspendStartTime;
+    }
+}
+
+void SystemService::Save() {
+    if (!_saveData)
+        return;
+    engine::PlayerPrefs::SetString(kSaveDataKey, _saveData->ToJson());
+    engine::PlayerPrefs::Save();
+}
+
+bool SystemService::AdPlaying() const {
+    AdService* ads = adService.get();
+    return ads && ads->Playing;
+}
+bool SystemService::LastAdShown() const {
+    AdService* ads = adService.get();
+    return ads && ads->LastAdShown;
+}
+bool SystemService::LastRewardedReceived() const {
+    AdService* ads = adService.get();
+    return ads && ads->LastRewardedReceived;
+}
+bool SystemService::InterstitialReady() const {
+    AdService* ads = adService.get();
+    return ads && ads->InterstitialReady();
+}
+bool SystemService::RewardedReady() const {
+    AdService* ads = adService.get();
+    return ads && ads->RewardedReady();
 }
 
 Pelto::SoundManager* SystemService::SoundManager() const {
@@ -14,40 +178,44 @@ Pelto::SoundManager* SystemService::SoundManager() const {
     return GetComponentInChildren<Pelto::SoundManager>(true);
 }
 
+int SystemService::ScreenWidth() const {
+    return static_cast<int>(std::ceil(renderScale * static_cast<float>(physicalWidth)));
+}
+int SystemService::ScreenHeight() const {
+    return static_cast<int>(std::ceil(renderScale * static_cast<float>(physicalHeight)));
+}
+float SystemService::ScreenDpi() const {
+    return physicalDpi * renderScale;
+}
+
+bool SystemService::HasVibrator() const {
+    return HyperCasual::Vibrator::Instance().Enabled;
+}
+
+// Before the record is loaded the switch reads as a new record's: on.
+bool SystemService::VibrationEnabled() const {
+    return !_saveData || _saveData->vibrationEnabled;
+}
+
+void SystemService::SetEnableVibration(bool enabled) {
+    if (!_saveData)
+        return;
+    _saveData->vibrationEnabled = enabled;
+    Save();
+}
+
 void SystemService::VibrateWeak() {
-    if (_vibrationEnabled)
-        ++_weakVibrations;
+    if (!VibrationEnabled())
+        return;
+    HyperCasual::Vibrator::Instance().VibrateWeak();
+    ++_weakVibrations;
 }
 
 void SystemService::VibrateStrong() {
-    if (_vibrationEnabled)
-        ++_strongVibrations;
-}
-
-void SystemService::ManualStart(std::vector<AbTestEntry> abTests, std::function<void()> onAbTestAssigned) {
-    _fileWriter = std::make_shared<engine::AsyncFileWriter>();
-    _firebase = std::make_unique<Pelto::FirebaseWrapper>(_fileWriter);
-    _abTests = std::move(abTests);
-    if (onAbTestAssigned)
-        onAbTestAssigned();
-    // No ad service reports the country yet, so analytics start at once and outside China.
-    InitializeFirebase(false);
-}
-
-void SystemService::InitializeFirebase(bool isInChina) {
-    _firebase->Initialize(false, isInChina);
-    // The drawn A/B groups become "test_group_<i>" properties once they are kept; none yet.
-    _firebase->SetUserProperty({});
-}
-
-void SystemService::OnLevelStart() {
-    ++_levelStarts;
-}
-void SystemService::OnLevelEnd() {}
-void SystemService::OnLevelFail() {}
-
-Routine SystemService::CoShowInterstitial() {
-    co_return;
+    if (!VibrationEnabled())
+        return;
+    HyperCasual::Vibrator::Instance().VibrateStrong();
+    ++_strongVibrations;
 }
 
 }  // namespace Pelto::HyperCasual

@@ -37,6 +37,8 @@ std::vector<GeneratedFile> GenerateContent() {
     };
     for (GeneratedFile& sprite : LevelScreenSprites())
         files.push_back(std::move(sprite));
+    for (GeneratedFile& quality : RenderQualityAssets())
+        files.push_back(std::move(quality));
     return files;
 }
 

@@ -31,62 +31,58 @@ constexpr float kHandleSize = 64.0f;
 
 enum class Shape { Box, Sphere, Capsule };
 
-// A bone's hit volume and ragdoll part, in the bone's space.
-struct BodyPart {
+// A bone's hit volume, in the bone's space.
+struct Volume {
     Shape shape;
     Vector3 center;
     Vector3 size;  // box: size; sphere: x radius; capsule: x radius, y height, z axis (0 x, 1 y)
-    float mass;
+};
+Volume Box(Vector3 center, Vector3 size) {
+    return {Shape::Box, center, size};
+}
+Volume Sphere(Vector3 center, float radius) {
+    return {Shape::Sphere, center, {radius, 0, 0}};
+}
+Volume Capsule(Vector3 center, float radius, float height, int axis) {
+    return {Shape::Capsule, center, {radius, height, static_cast<float>(axis)}};
+}
+
+// The ragdoll joint to the part a bone hangs on: twist about `axis`, swing cones (degrees).
+struct Hinge {
     std::string connectedTo;  // "" for the hips
     Vector3 axis;
     float lowTwist, highTwist, swing1, swing2;
 };
 
+struct BodyPart {
+    Volume volume;
+    float mass;
+    Hinge hinge;
+};
+
 std::map<std::string, BodyPart> BodyParts() {
+    constexpr int kX = 0, kY = 1;
     std::map<std::string, BodyPart> parts = {
-        {"Hips", {Shape::Box, {0, 0.02f, 0}, {0.3f, 0.2f, 0.2f}, 10, "", {1, 0, 0}, 0, 0, 0, 0}},
-        {"Chest", {Shape::Box, {0, 0.1f, 0}, {0.34f, 0.3f, 0.2f}, 10, "Hips", {1, 0, 0}, -20, 20, 10, 10}},
-        {"Head", {Shape::Sphere, {0, 0.07f, 0.01f}, {0.11f, 0, 0}, 4, "Chest", {1, 0, 0}, -40, 25, 25, 25}},
+        {"Hips", {Box({0, 0.02f, 0}, {0.3f, 0.2f, 0.2f}), 10, {"", {1, 0, 0}, 0, 0, 0, 0}}},
+        {"Chest", {Box({0, 0.1f, 0}, {0.34f, 0.3f, 0.2f}), 10, {"Hips", {1, 0, 0}, -20, 20, 10, 10}}},
+        {"Head", {Sphere({0, 0.07f, 0.01f}, 0.11f), 4, {"Chest", {1, 0, 0}, -40, 25, 25, 25}}},
     };
     for (auto [side, sign] : {std::pair{"Left", -1.0f}, std::pair{"Right", 1.0f}}) {
         std::string s = side;
-        parts[s + "UpperArm"] = {Shape::Capsule,
-                                 {sign * 0.14f, 0, 0},
-                                 {0.06f, 0.34f, 0},
-                                 2,
-                                 "Chest",
-                                 {sign, 0, 0},
-                                 -70,
-                                 10,
-                                 50,
-                                 30};
-        parts[s + "LowerArm"] = {Shape::Capsule,
-                                 {sign * 0.13f, 0, 0},
-                                 {0.05f, 0.3f, 0},
+        Vector3 out{sign, 0, 0};
+        parts[s + "UpperArm"] = {
+            Capsule({sign * 0.14f, 0, 0}, 0.06f, 0.34f, kX), 2, {"Chest", out, -70, 10, 50, 30}};
+        parts[s + "LowerArm"] = {Capsule({sign * 0.13f, 0, 0}, 0.05f, 0.3f, kX),
                                  1.5f,
-                                 s + "UpperArm",
-                                 {0, -sign, 0},
-                                 -10,
-                                 130,
-                                 5,
-                                 5};
-        parts[s + "Hand"] = {Shape::Box,
-                             {sign * 0.06f, 0, 0},
-                             {0.12f, 0.09f, 0.1f},
-                             1,
-                             s + "LowerArm",
-                             {sign, 0, 0},
-                             -20,
-                             20,
-                             30,
-                             30};
+                                 {s + "UpperArm", {0, -sign, 0}, -10, 130, 5, 5}};
+        parts[s + "Hand"] = {
+            Box({sign * 0.06f, 0, 0}, {0.12f, 0.09f, 0.1f}), 1, {s + "LowerArm", out, -20, 20, 30, 30}};
         parts[s + "UpperLeg"] = {
-            Shape::Capsule, {0, -0.21f, 0}, {0.08f, 0.42f, 1}, 6, "Hips", {1, 0, 0}, -20, 70, 30, 15};
+            Capsule({0, -0.21f, 0}, 0.08f, 0.42f, kY), 6, {"Hips", {1, 0, 0}, -20, 70, 30, 15}};
         parts[s + "LowerLeg"] = {
-            Shape::Capsule, {0, -0.2f, 0}, {0.06f, 0.4f, 1}, 3.5f, s + "UpperLeg", {1, 0, 0}, 0, 120, 5, 5};
+            Capsule({0, -0.2f, 0}, 0.06f, 0.4f, kY), 3.5f, {s + "UpperLeg", {1, 0, 0}, 0, 120, 5, 5}};
         parts[s + "Foot"] = {
-            Shape::Box, {0, -0.035f, 0.04f}, {0.11f, 0.09f, 0.24f}, 1, s + "LowerLeg", {1, 0, 0}, -30, 30, 10,
-            10};
+            Box({0, -0.035f, 0.04f}, {0.11f, 0.09f, 0.24f}), 1, {s + "LowerLeg", {1, 0, 0}, -30, 30, 10, 10}};
     }
     return parts;
 }
@@ -95,7 +91,7 @@ Json Limit(float degrees) {
     return {{"limit", Round(degrees)}};
 }
 
-Json Collider(const BodyPart& part) {
+Json Collider(const Volume& part) {
     Json center = Vec(part.center.x, part.center.y, part.center.z);
     switch (part.shape) {
         case Shape::Box:
@@ -114,17 +110,18 @@ Json Collider(const BodyPart& part) {
 
 Json BodyComponents(const BodyPart& part) {
     Json body = {{"mass", Round(part.mass)}, {"isKinematic", true}};
-    Json components = Json::array({Collider(part), Component("Rigidbody", body)});
-    if (part.connectedTo.empty())
+    Json components = Json::array({Collider(part.volume), Component("Rigidbody", body)});
+    const Hinge& hinge = part.hinge;
+    if (hinge.connectedTo.empty())
         return components;
-    Json joint = {{"connectedBody", Ref(BonePath(BoneIndex(part.connectedTo)), "Rigidbody")},
+    Json joint = {{"connectedBody", Ref(BonePath(BoneIndex(hinge.connectedTo)), "Rigidbody")},
                   {"anchor", Vec(0, 0, 0)},
-                  {"axis", Vec(part.axis.x, part.axis.y, part.axis.z)},
+                  {"axis", Vec(hinge.axis.x, hinge.axis.y, hinge.axis.z)},
                   {"swingAxis", Vec(0, 0, 1)},
-                  {"lowTwistLimit", Limit(part.lowTwist)},
-                  {"highTwistLimit", Limit(part.highTwist)},
-                  {"swing1Limit", Limit(part.swing1)},
-                  {"swing2Limit", Limit(part.swing2)}};
+                  {"lowTwistLimit", Limit(hinge.lowTwist)},
+                  {"highTwistLimit", Limit(hinge.highTwist)},
+                  {"swing1Limit", Limit(hinge.swing1)},
+                  {"swing2Limit", Limit(hinge.swing2)}};
     components.push_back(Component("CharacterJoint", joint));
     return components;
 }

@@ -54,7 +54,18 @@ Json DirectionalLight() {
 Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
-    return Object("SystemService", Json::array({Plain("SystemService")}), Json::array({sound}));
+    Json ads = Object("AdService", Json::array({Plain("AdService")}));
+    // The debug menu opens after tapping the keypad's corners in turn, twice.
+    Json hiddenCommand =
+        Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
+    Json system =
+        Component("SystemService", {{"reviewRequestTimeInSeconds", 2400},
+                                    {"resolutionSettings", {{"defaultUrpDpi", 250}, {"minVmin", 480}}},
+                                    {"soundManager", Ref("SystemService/SoundManager", "SoundManager")},
+                                    {"adService", Ref("SystemService/AdService", "AdService")},
+                                    {"hiddenCommand", Ref("SystemService/HiddenCommand", "HiddenCommand")},
+                                    {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")}});
+    return Object("SystemService", Json::array({system}), Json::array({sound, ads, hiddenCommand}));
 }
 
 Json GameManager() {

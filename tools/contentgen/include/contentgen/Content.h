@@ -52,6 +52,11 @@ Json EnemyAttackColliderPrefabJson();
 Json BloodsRedPrefabJson();
 Json SparksHitPrefabJson();
 
+// The system service's rendering-quality table: the assets' paths (without extension), in the
+// table's order, and the assets.
+std::vector<std::string> RenderQualityPaths();
+std::vector<GeneratedFile> RenderQualityAssets();
+
 // Every file the generator owns, in a fixed order.
 std::vector<GeneratedFile> GenerateContent();
 // Writes them below contentRoot, creating folders; throws std::runtime_error naming a file it cannot write.

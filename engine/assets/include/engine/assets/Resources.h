@@ -45,7 +45,11 @@ public:
     using Loader =
         std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, const std::string& path)>;
 
+    // The one content root (added roots are forgotten).
     static void SetContentRoot(std::filesystem::path root);
+    // A further root searched after the content root, for files the build generates rather
+    // than the repository holding them. The same rules apply: nothing may lead outside it.
+    static void AddContentRoot(std::filesystem::path root);
     static const std::filesystem::path& contentRoot();
     // Registers a loader for files ending in extension (".prefab.json", ".wav", ...).
     static void RegisterLoader(std::string extension, Loader loader);

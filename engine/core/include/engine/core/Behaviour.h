@@ -29,6 +29,10 @@ public:
     virtual void Update() {}
     virtual void LateUpdate() {}
     virtual void FixedUpdate() {}
+    // The application went to the background (true) or came back (false); see Scene::SendApplicationPause.
+    virtual void OnApplicationPause(bool) {}
+    // The application lost (false) or regained (true) the input focus.
+    virtual void OnApplicationFocus(bool) {}
 
     virtual void OnTriggerEnter(Collider*) {}
     virtual void OnTriggerStay(Collider*) {}

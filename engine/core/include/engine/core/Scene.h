@@ -36,6 +36,10 @@ public:
     void RunFixedUpdate();
     void RunUpdate();
     void RunLateUpdate();
+    // Tells every active behaviour that the application was paused or resumed, or lost or regained
+    // the focus (the platform calls these when the window or the phone's system says so).
+    void SendApplicationPause(bool paused);
+    void SendApplicationFocus(bool focused);
     // Removes everything Destroy asked for during the frame.
     void FlushDestroyQueue();
     // Destroys every object now (scene unload, tests).

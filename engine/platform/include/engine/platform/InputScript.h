@@ -22,12 +22,13 @@ public:
 //   frame 14 up 300 500          release
 //   frame 20 key Space           press Space for one frame (released the frame after)
 //   frame 30 keydown LeftShift   hold a key ... frame 40 keyup LeftShift
+//   frame 50 pause               the application goes to the background ... frame 60 resume
 // A pointer event may end with "finger N" (a touch; the mouse otherwise). "#" starts a comment.
 // Frame N is the N-th call of Feed, counting from 0. Events of one frame run in script order.
 class InputScript {
 public:
     struct Event {
-        enum class Kind { Down, Move, Up, KeyPress, KeyDown, KeyUp };
+        enum class Kind { Down, Move, Up, KeyPress, KeyDown, KeyUp, Pause, Resume };
         int frame = 0;
         Kind kind = Kind::Move;
         Vector2 position;

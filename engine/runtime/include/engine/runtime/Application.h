@@ -8,9 +8,12 @@ enum class NetworkReachability { NotReachable, ReachableViaCarrierDataNetwork, R
 
 // Facts about the running application and the few things it may ask of the system.
 struct Application {
-    static inline std::string version = "0.1.0";
+    // The project's version, from the build.
+    static std::string version;
     static inline std::string productName = "Slowstrike";
-    static inline bool isDevelopmentBuild = true;
+    // Set by the build configuration: development builds carry the debug tools. Tests may
+    // switch it to see a release build's behaviour.
+    static bool isDevelopmentBuild;
     static inline bool isEditor = false;
 
     // The folder for saves and caches. A setting (command line or SLOWSTRIKE_DATA_DIR);

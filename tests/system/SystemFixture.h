@@ -1,0 +1,125 @@
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/sdk/Analytics.h"
+#include "frame/GameTypes.h"
+#include "services/ads/AdService.h"
+#include "services/system/SaveData.h"
+#include "services/system/SystemService.h"
+
+// A running scene with a system service and its ad service, a private data folder (preferences
+// and the analytics database) per test, a hand-moved level clock and the log collected by type.
+class SystemTest : public ::testing::Test {
+protected:
+    using SystemService = Pelto::HyperCasual::SystemService;
+    using AbTestEntry = SystemService::AbTestEntry;
+
+    struct Line {
+        std::string text;
+        engine::LogType type;
+    };
+
+    void SetUp() override {
+        Time::Reset();
+        RegisterGameTypes();
+        dataDir = std::filesystem::temp_directory_path() /
+                  ("slowstrike-system-" +
+                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                    std::to_string(::getpid())));
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        engine::Application::SetPersistentDataPath(dataDir.string());
+        engine::PlayerPrefs::Reload();
+        engine::Scene::SetActive(&scene);
+        logId = Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType type) {
+            lines.push_back({text, type});
+        });
+    }
+    void TearDown() override {
+        scene.Clear();
+        engine::sdk::Analytics::Shutdown();
+        Log::Unsubscribe(logId);
+        engine::Scene::SetActive(nullptr);
+        engine::PlayerPrefs::Reload();
+        std::filesystem::remove_all(dataDir);
+    }
+
+    // A service placed in the scene, not yet started; its level clock is `clock`.
+    SystemService* MakeService() {
+        GameObject* object = GameObject::Create("SystemService", &scene);
+        auto* service = object->AddComponent<SystemService>();
+        GameObject* ads = GameObject::Create("AdService", &scene);
+        ads->transform()->SetParent(object->transform());
+        adService = ads->AddComponent<Pelto::HyperCasual::AdService>();
+        service->adService = adService;
+        service->now = [this] { return clock; };
+        return service;
+    }
+    SystemService* StartService(std::vector<AbTestEntry> entries = {{0, "df", {"Default"}}}) {
+        SystemService* service = MakeService();
+        service->ManualStart(std::move(entries), nullptr);
+        return service;
+    }
+
+    void RunFrames(int count, float dt = 1.0f / 60.0f) {
+        for (int i = 0; i < count; ++i) {
+            clock +=
+                std::chrono::duration_cast<SystemService::Clock::duration>(std::chrono::duration<float>(dt));
+            loop.RunFrame(dt);
+        }
+    }
+
+    static std::string StoredRecord() { return engine::PlayerPrefs::GetString(SystemService::kSaveDataKey); }
+    static void StoreRecord(const std::string& text) {
+        engine::PlayerPrefs::SetString(SystemService::kSaveDataKey, text);
+        engine::PlayerPrefs::Save();
+    }
+    static engine::sdk::AnalyticsRecords Recorded() { return engine::sdk::Analytics::ReadRecorded(); }
+    static const engine::sdk::RecordedEvent* FindEvent(const engine::sdk::AnalyticsRecords& records,
+                                                       const std::string& name) {
+        for (const auto& event : records.events)
+            if (event.name == name)
+                return &event;
+        return nullptr;
+    }
+    static double DoubleParameter(const engine::sdk::RecordedEvent& event, const std::string& name) {
+        for (const auto& parameter : event.parameters)
+            if (parameter.name == name)
+                if (const double* value = std::get_if<double>(&parameter.value))
+                    return *value;
+        ADD_FAILURE() << event.name << " has no float parameter " << name;
+        return -1.0;
+    }
+    std::vector<std::string> Logged(engine::LogType type) const {
+        std::vector<std::string> found;
+        for (const Line& line : lines)
+            if (line.type == type)
+                found.push_back(line.text);
+        return found;
+    }
+    bool LoggedLine(const std::string& text) const {
+        for (const Line& line : lines)
+            if (line.text == text)
+                return true;
+        return false;
+    }
+
+    std::filesystem::path dataDir;
+    engine::Scene scene{"test"};
+    engine::FrameLoop loop{scene};
+    Pelto::HyperCasual::AdService* adService = nullptr;
+    SystemService::Clock::time_point clock{};
+    std::vector<Line> lines;
+    int logId = 0;
+};
