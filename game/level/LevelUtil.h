@@ -18,6 +18,8 @@ public:
     // Start and timeline.
     static void StartLevel(Data& data, float timeScale);
     static void UpdatePlayableDirector(Data& data);
+    // Fills setIkTimes (sorted) and clearTime from the signal markers of the level's timeline.
+    static void ReadTimelineMarks(Data& data);
 
     // Input and events.
     static void UpdateInput(Data& data);
@@ -60,7 +62,6 @@ public:
     static Vector3 ScreenPlanePoint(Data& data, Vector3 screenPoint, Vector3 point);
 
 private:
-    static void ReadTimelineMarks(Data& data);
     static void ActivateStartCameras(Data& data);
     static Routine CoScreenWhileTimelineRuns(Data& data, Routine screen);
     static void StartReplay(Data& data, Transform* replayCameras);

@@ -58,6 +58,20 @@ TEST_F(PrefabTest, LoadsATreeWithReferencesAndNestedPrefabs) {
     EXPECT_FALSE(holder->isActiveAndEnabled()) << "the template stays asleep";
 }
 
+TEST_F(PrefabTest, ANestedPrefabTakesItsLevelsOwnFieldValues) {
+    Write("Enemies/Enemy.prefab.json", kEnemy);
+    Write("Levels/L1/Level.prefab.json", R"({"name": "Level", "children": [
+      {"prefab": "Enemies/Enemy", "name": "Fast", "overrides": [{"type": "Holder", "fields": {"speed": 7}}]},
+      {"prefab": "Enemies/Enemy", "name": "Plain"}]})");
+    auto prefab = Resources::Load<Prefab>("Levels/L1/Level");
+    Transform* level = prefab->root()->transform();
+    EXPECT_FLOAT_EQ(level->Find("Fast")->GetComponent<Holder>()->speed, 7.0f);
+    EXPECT_FLOAT_EQ(level->Find("Plain")->GetComponent<Holder>()->speed, 2.0f)
+        << "the template keeps its value";
+    EXPECT_EQ(level->Find("Fast")->GetComponent<Holder>()->bone.get(), level->Find("Fast/Hips/Head"))
+        << "fields not overridden stay as the template has them";
+}
+
 struct BrokenCase {
     const char* text;
     const char* mentions;  // what the error must name, besides the file
@@ -94,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"name": "L", "children": [{"prefab": "Missing/Thing"}]})",
                    "prefab \"Missing/Thing\" not found"},
         BrokenCase{R"({"name": "L", "colour": 1})", R"(field "colour": unknown key)"},
+        BrokenCase{R"({"name": "L", "children": [{"name": "A", "overrides": []}]})",
+                   R"(object "A": field "overrides": only a nested prefab takes overrides)"},
         BrokenCase{R"({"name": "L", )", "not valid JSON"}),
     [](const auto& info) { return CaseName(info.param.mentions); });
 

@@ -8,6 +8,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/camera/SmoothPath.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -114,7 +115,7 @@ TEST_F(ContentLoadTest, GruntHasAKinematicRagdollTiedToItsParents) {
     }
 }
 
-TEST_F(ContentLoadTest, LevelStagesTheFighterFacingTwoGruntsAndTheIdleMoves) {
+TEST_F(ContentLoadTest, LevelStagesTheFighterFacingEnemiesThatWalkUpAndTheIdleMoves) {
     Scene scene{"level"};
     Scene::SetActive(&scene);
     FrameLoop loop{scene};
@@ -128,15 +129,19 @@ TEST_F(ContentLoadTest, LevelStagesTheFighterFacingTwoGruntsAndTheIdleMoves) {
     ASSERT_TRUE(fighter);
     EXPECT_EQ(fighter->position(), Vector3::zero());
     EXPECT_GT(Vector3::Dot(fighter->forward(), Vector3::forward()), 0.999f);
-    for (const char* name : {"Grunt1", "Grunt2"}) {
-        Transform* grunt = level->transform()->Find(name);
-        ASSERT_TRUE(grunt) << name;
-        float distance = Vector3::Distance(grunt->position(), fighter->position());
-        EXPECT_GE(distance, 1.5f) << name;
-        EXPECT_LE(distance, 2.5f) << name;
-        EXPECT_GT(grunt->position().z, 1.0f) << name << " stands in front of the fighter";
-        Vector3 toFighter = (fighter->position() - grunt->position()).normalized();
-        EXPECT_GT(Vector3::Dot(grunt->forward(), toFighter), 0.99f) << name << " faces the fighter";
+    for (const char* name : {"Striker", "ShieldBearer"}) {
+        Transform* enemy = level->transform()->Find(name);
+        ASSERT_TRUE(enemy) << name;
+        EXPECT_GE(Vector3::Distance(enemy->position(), fighter->position()), 2.5f) << name << " starts away";
+        EXPECT_GT(enemy->position().z, 1.0f) << name << " stands in front of the fighter";
+        Vector3 toFighter = (fighter->position() - enemy->position()).normalized();
+        EXPECT_GT(Vector3::Dot(enemy->forward(), toFighter), 0.99f) << name << " faces the fighter";
+        // Its cart's path ends within striking distance.
+        auto* path =
+            level->transform()->Find(std::string("Paths/") + name)->GetComponent<engine::SmoothPath>();
+        ASSERT_TRUE(path) << name;
+        Vector3 end = path->EvaluatePosition(path->MaxPos());
+        EXPECT_LT(Vector3::Distance(end, fighter->position()), 1.0f) << name;
     }
 
     Animator* animator = fighter->gameObject()->GetComponentInChildren<Animator>();

@@ -160,6 +160,8 @@ TEST_P(MainSceneScreensTest, TapsReachTheButtonsAndPassThroughTheScreens) {
     EXPECT_EQ(TopAt(retryAt), ui->retryButton()->gameObject());
     Tap(retryAt);
     EXPECT_EQ(retryClicks->clicks, 1);
+    // The retry ends the attempt: the level starts again, screens reset, in the next frame.
+    Frame();
 
     // The clear screen and a damage flash cover the middle without taking the pointer.
     ManualCoroutine clearScreen(ui->CoClearLevel(), true);

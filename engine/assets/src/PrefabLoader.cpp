@@ -8,9 +8,9 @@
 namespace engine {
 namespace {
 
-const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",   "layer",
-                                              "position",   "rotation", "euler", "scale",
-                                              "components", "children", "prefab"};
+const std::vector<std::string> kObjectKeys = {"name",       "active",   "tag",    "layer",
+                                              "position",   "rotation", "euler",  "scale",
+                                              "components", "children", "prefab", "overrides"};
 
 // Far deeper than any character or level; a deeper tree is a broken file, and reading it (or any
 // walk up its parents) would run out of stack.
@@ -69,6 +69,7 @@ private:
         if (parent)
             object->transform()->SetParent(parent, false);
         ReadPlacement(json, object, path);
+        ReadOverrides(json, object, path);
         ReadComponents(json, object, path);
         if (json.contains("children")) {
             const Json& children = json["children"];
@@ -167,18 +168,57 @@ private:
                 FieldTraits<bool>::Read(entry["enabled"], enabled, context_);
                 component->SetEnabled(enabled);
             }
-            if (!entry.contains("fields"))
-                continue;
-            const Json& fields = entry["fields"];
-            if (!fields.is_object())
-                context_.Fail("\"fields\" must be an object");
-            for (auto& [fieldName, value] : fields.items()) {
-                Enter(path, typeName + "." + fieldName);
-                const FieldInfo* field = type->FindField(fieldName);
-                if (!field)
-                    context_.Fail("unknown field of " + typeName);
-                field->read(*component, value, context_);
+            if (entry.contains("fields"))
+                ReadFields(entry["fields"], *type, typeName, *component, path);
+        }
+    }
+
+    // A nested prefab's own components take other values for some fields:
+    //   "overrides": [{"type": "Enemy", "fields": {"_slow": 0.05}}]
+    // Each entry changes the first component of that type on the nested prefab's root.
+    void ReadOverrides(const Json& json, GameObject* object, const std::string& path) {
+        if (!json.contains("overrides"))
+            return;
+        Enter(path, "overrides");
+        if (!json.contains("prefab"))
+            context_.Fail("only a nested prefab takes overrides");
+        const Json& overrides = json["overrides"];
+        if (!overrides.is_array())
+            context_.Fail("expected an array");
+        for (size_t i = 0; i < overrides.size(); ++i) {
+            const Json& entry = overrides[i];
+            Enter(path, "overrides[" + std::to_string(i) + "]");
+            if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
+                context_.Fail("an override needs a \"type\"");
+            std::string typeName = entry["type"].get<std::string>();
+            const TypeInfo* type = TypeRegistry::instance().Find(typeName);
+            if (!type)
+                context_.Fail("unknown component type \"" + typeName + "\"");
+            Component* component = nullptr;
+            for (auto& candidate : object->components()) {
+                const TypeInfo* info = TypeRegistry::instance().FindFor(*candidate);
+                if (info && info->name == typeName) {
+                    component = candidate.get();
+                    break;
+                }
             }
+            if (!component)
+                context_.Fail("the nested prefab has no " + typeName + " on its root");
+            if (entry.contains("fields"))
+                ReadFields(entry["fields"], *type, typeName, *component, path);
+        }
+    }
+
+    void ReadFields(const Json& fields, const TypeInfo& type, const std::string& typeName,
+                    Component& component, const std::string& path) {
+        if (!fields.is_object())
+            context_.Fail("\"fields\" must be an object");
+        for (auto& [fieldName, value] : fields.items()) {
+            Enter(path, typeName + "." + fieldName);
+            const FieldInfo* field = type.FindField(fieldName);
+            if (!field)
+                context_.Fail("unknown field of " + typeName);
+            field->read(component, value, context_);
         }
     }
 

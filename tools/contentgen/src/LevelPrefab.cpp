@@ -1,6 +1,6 @@
-// The first level: the fighter at the origin facing +Z and two grunts in front of it, turned
-// toward it, seen over the fighter's shoulder. The level's timeline (LevelTimeline.cpp) plays the
-// grunts' moves; its camera groups, shake source, light and ground are set up here.
+// The first level: the fighter at the origin facing +Z and two enemies walking up to it, seen
+// over the fighter's shoulder. The level's timeline (LevelTimeline.cpp) plays the enemies' moves;
+// their carts, the camera groups, shake source, light and ground are set up here.
 #include <cmath>
 
 #include "contentgen/CharacterPrefab.h"
@@ -52,22 +52,24 @@ Json Group(const std::string& name, Json children, bool active = true) {
     return group;
 }
 
-// The replay is seen from an overview first, then from one camera per grunt, in grunt order,
-// close on the fighter's blow.
+// The replay is seen from an overview first, then from one camera per enemy, in enemy order,
+// side-on to the fighter's blow.
 Json ReplayCameras() {
     Json cameras = Json::array({Camera("Overview", {3.4f, 2.6f, -2.4f}, {0, 0.9f, 1.2f}, 50, kReplayMarker)});
-    for (const LevelGrunt& grunt : LevelGrunts()) {
-        Vector3 beside{grunt.position.x * 3.0f + (grunt.position.x < 0 ? -1.6f : 1.6f), 1.3f,
-                       grunt.position.z * 0.5f};
-        Vector3 between{grunt.position.x * 0.5f, 1.0f, grunt.position.z * 0.5f};
-        cameras.push_back(Camera(grunt.name, beside, between, 45, kReplayMarker));
+    for (const LevelEnemy& enemy : LevelEnemies()) {
+        Vector3 between{enemy.to.x * 0.5f, 1.0f, enemy.to.z * 0.5f};
+        // Square to the line from the fighter, on the enemy's outer side.
+        Vector3 side = Vector3{enemy.to.z, 0.0f, -enemy.to.x}.normalized() * (enemy.to.x < 0 ? -2.6f : 2.6f);
+        Vector3 eye{between.x + side.x, 1.5f, between.z + side.z};
+        cameras.push_back(Camera(enemy.name, eye, between, 45, kReplayMarker));
     }
     return cameras;
 }
 
 Json Cameras() {
-    Json play = Json::array({Camera("Default", {2.6f, 2.3f, -3.2f}, {0.1f, 0.9f, 1.0f}, 50, "LevelCamera")});
-    Json failed = Json::array({Camera("Fallen", {1.8f, 3.2f, -1.6f}, {0, 0.2f, 0.4f}, 55, "LevelCamera")});
+    Json play =
+        Json::array({Camera("Default", {3.7f, 1.8f, -0.8f}, {-0.1f, 0.9f, 0.65f}, 50, "LevelCamera")});
+    Json failed = Json::array({Camera("Fallen", {2.2f, 2.9f, -1.4f}, {0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
     return Group("Cameras", Json::array({Group("Default", play), Group("Replay", ReplayCameras(), false),
                                          Group("Failed", failed, false)}));
 }
@@ -107,10 +109,45 @@ Json Character(const std::string& prefab, const std::string& name, Vector3 posit
     return object;
 }
 
+// The straight walk of each enemy, which its cart follows at a constant pace.
+Json Paths() {
+    Json paths = Json::array();
+    for (const LevelEnemy& enemy : LevelEnemies()) {
+        Json waypoints =
+            Json::array({{{"position", Vec(enemy.from.x, enemy.from.y, enemy.from.z)}, {"roll", 0}},
+                         {{"position", Vec(enemy.to.x, enemy.to.y, enemy.to.z)}, {"roll", 0}}});
+        Json path;
+        path["name"] = enemy.name;
+        path["components"] =
+            Json::array({Component("SmoothPath", {{"m_Looped", false}, {"m_Waypoints", waypoints}})});
+        paths.push_back(path);
+    }
+    return Group("Paths", paths);
+}
+
+// An enemy stands at the start of its path; its cart walks it to the end by the arrival time.
+Json EnemyObject(const LevelEnemy& enemy) {
+    Json object;
+    object["prefab"] = enemy.prefab;
+    object["name"] = enemy.name;
+    object["position"] = Vec(enemy.from.x, enemy.from.y, enemy.from.z);
+    object["euler"] = Vec(0, std::round(Yaw(enemy.to - enemy.from) * 10) / 10, 0);
+    object["overrides"] = Json::array(
+        {{{"type", "Enemy"}, {"fields", {{"_slow", enemy.slow}, {"_slowFrame", enemy.slowFrame}}}}});
+    float speed = (enemy.to - enemy.from).magnitude() / enemy.arrival;
+    object["components"] =
+        Json::array({Component("DollyCart", {{"m_Path", Ref("Paths/" + enemy.name, "SmoothPath")},
+                                             {"m_UpdateMethod", 0},
+                                             {"m_PositionUnits", 1},
+                                             {"m_Speed", Round(speed)},
+                                             {"m_Position", 0}})});
+    return object;
+}
+
 Json Director() {
     Json bindings = Json::array();
-    for (const LevelGrunt& grunt : LevelGrunts())
-        bindings.push_back({{"track", grunt.name}, {"object", Ref(grunt.name, "Animator")}});
+    for (const LevelEnemy& enemy : LevelEnemies())
+        bindings.push_back({{"track", enemy.name}, {"object", Ref(enemy.name, "Animator")}});
     return Component("PlayableDirector", {{"playableAsset", kLevelTimeline},
                                           {"timeUpdateMode", 3},
                                           {"playOnAwake", false},
@@ -133,11 +170,10 @@ Json Level01PrefabJson() {
     Json level;
     level["name"] = "Level";
     level["components"] = Json::array({Component("Level", {{"_timeScale", 1}}), Director(), ImpulseSource()});
-    Json children =
-        Json::array({Cameras(), Light(), Ground(), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
-    for (const LevelGrunt& grunt : LevelGrunts())
-        children.push_back(
-            Character("Enemies/Grunt", grunt.name, grunt.position, Yaw(Vector3::zero() - grunt.position)));
+    Json children = Json::array(
+        {Cameras(), Light(), Ground(), Paths(), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
+    for (const LevelEnemy& enemy : LevelEnemies())
+        children.push_back(EnemyObject(enemy));
     level["children"] = children;
     return level;
 }

@@ -1,6 +1,7 @@
-// The first level's timeline: the grunts' moves, one set-IK mark before each grunt's strike, and
-// the clear mark once both have fallen. Grunts move only through their animation clips, never a
-// transform track, so nothing drags a felled grunt's ragdoll.
+// The first level's timeline: the enemies walk up (their carts carry them; the walk cycle plays
+// here), each makes its move on arrival, a set-IK mark stops the timeline as the move begins, and
+// the clear mark follows once both have fallen. Enemies move only through their clips and carts,
+// never a transform track, so nothing drags a felled enemy's ragdoll.
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
 #include "contentgen/LevelLayout.h"
@@ -8,20 +9,21 @@
 namespace contentgen {
 namespace {
 
-constexpr const char* kIdle = "Animations/Idle";
+constexpr const char* kWalk = "Animations/EnemyStepIn";
+constexpr const char* kGuard = "Animations/EnemyGuard";
+// Neighbouring clips cross-fade over this many seconds.
+constexpr float kBlend = 0.1f;
 
-// Timeline seconds at the level's normal pace.
-constexpr float kFirstSetIk = 1.5f;
-constexpr float kSecondSetIk = 3.5f;
-constexpr float kClear = 5.0f;
-constexpr float kEnd = 6.0f;
-
-Json Clip(const std::string& clip, float start, float duration) {
-    return {{"clip", clip}, {"start", Round(start)}, {"duration", Round(duration)}};
+Json Clip(const std::string& clip, float start, float end) {
+    return {{"clip", clip}, {"start", Round(start)}, {"duration", Round(end - start)}};
 }
 
-Json GruntTrack(const LevelGrunt& grunt) {
-    return {{"name", grunt.name}, {"type", "Animation"}, {"clips", Json::array({Clip(kIdle, 0, kEnd)})}};
+Json EnemyTrack(const LevelEnemy& enemy) {
+    float actionEnd = enemy.arrival + enemy.actionLength;
+    Json clips = Json::array({Clip(kWalk, 0, enemy.arrival + kBlend / 2),
+                              Clip(enemy.action, enemy.arrival - kBlend / 2, actionEnd + kBlend / 2),
+                              Clip(kGuard, actionEnd - kBlend / 2, kTimelineEnd)});
+    return {{"name", enemy.name}, {"type", "Animation"}, {"clips", clips}};
 }
 
 Json Marker(float time, const std::string& signal) {
@@ -32,15 +34,15 @@ Json Marker(float time, const std::string& signal) {
 
 Json Level01TimelineJson() {
     Json tracks = Json::array();
-    for (const LevelGrunt& grunt : LevelGrunts())
-        tracks.push_back(GruntTrack(grunt));
-    tracks.push_back({{"name", "Signals"},
-                      {"type", "Signal"},
-                      {"markers", Json::array({Marker(kFirstSetIk, "Signal_RightHand"),
-                                               Marker(kSecondSetIk, "Signal_RightLeg"),
-                                               Marker(kClear, "Signal_ClearLevel")})}});
+    Json markers = Json::array();
+    for (const LevelEnemy& enemy : LevelEnemies()) {
+        tracks.push_back(EnemyTrack(enemy));
+        markers.push_back(Marker(enemy.setIkTime, enemy.setIkSignal));
+    }
+    markers.push_back(Marker(kClearTime, "Signal_ClearLevel"));
+    tracks.push_back({{"name", "Signals"}, {"type", "Signal"}, {"markers", markers}});
     Json timeline;
-    timeline["duration"] = Round(kEnd);
+    timeline["duration"] = Round(kTimelineEnd);
     timeline["tracks"] = tracks;
     return timeline;
 }

@@ -24,7 +24,9 @@ private:
 //   { "name": "Level", "active": true, "tag": "Untagged", "layer": 0,
 //     "position": [x,y,z], "rotation": [x,y,z,w] or "euler": [x,y,z], "scale": [x,y,z],
 //     "components": [ { "type": "Level", "enabled": true, "fields": { "field": value } } ],
-//     "children": [ { ...same... }, { "prefab": "Players/Player", "name": "...", "position": ... } ] }
+//     "children": [ { ...same... }, { "prefab": "Players/Player", "name": "...", "position": ...,
+//                     "overrides": [ { "type": "Player", "fields": { "field": value } } ] } ] }
+// Overrides change fields of the first component of their type on the nested prefab's root.
 // Field values: numbers, strings, booleans, arrays for vectors; {"ref": "child/path", "type": "T"}
 // for an object or component of this file ("" is the root); an asset path string or
 // {"asset": "path"} for assets. Errors name the file, the object path and the field.

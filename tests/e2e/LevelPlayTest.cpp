@@ -1,0 +1,201 @@
+// The first level played headless through the real main scene: the set-IK phases, the blow of a
+// dragged limb, the enemy's strike without input, and the choice of one event per frame.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "LevelDrag.h"
+#include "LevelSession.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyWeakPointUi.h"
+#include "engine/timeline/PlayableDirector.h"
+#include "frame/Data.h"
+#include "player/Player.h"
+#include "player/PlayerIkCollider.h"
+#include "player/PlayerIkUi.h"
+#include "services/system/SystemService.h"
+
+namespace {
+
+constexpr float kFreeze = 1.0f / 1200.0f;
+
+std::string TestName() {
+    return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+bool HandleShown(LevelSession& session, PlayerIkType type) {
+    return session.Handle(type)->gameObject()->activeInHierarchy();
+}
+
+// The limb collider of a body part, as the player's hit volumes report it.
+PlayerIkCollider* LimbCollider(LevelSession& session, PlayerIkType type) {
+    for (const Ref<PlayerIkCollider>& collider : session.data().level->player->ikColliders())
+        if (collider && collider->ikType == type)
+            return collider.get();
+    return nullptr;
+}
+
+TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(WaitForSetIk(session));
+    LevelData& level = *session.data().level;
+    EXPECT_FLOAT_EQ(static_cast<float>(level.playableDirector->time()), level.setIkTimes[0])
+        << "the timeline stopped exactly on the mark";
+    Enemy& target = session.TargetEnemy();
+    EXPECT_EQ(&target, level.enemies[0].get());
+    EXPECT_FLOAT_EQ(Time::timeScale, std::max(target.slow(), kFreeze))
+        << "the phase starts at the enemy's slow";
+    for (PlayerIkType limb :
+         {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg, PlayerIkType::RightLeg})
+        EXPECT_TRUE(HandleShown(session, limb)) << static_cast<int>(limb);
+    for (PlayerIkType part : {PlayerIkType::Head, PlayerIkType::Body})
+        if (session.Handle(part)) {
+            EXPECT_FALSE(HandleShown(session, part)) << static_cast<int>(part);
+        }
+    if (auto shots = ShotsFolder(); !shots.empty())
+        session.Screenshot(shots + "/level-set-ik.png");
+
+    // From the next frame the time scale eases in (cubic, on game time) to the freeze.
+    ASSERT_GT(target.slowFrame(), 0.0f);
+    float duration = target.slowFrame() / 60.0f;
+    float from = Time::timeScale;
+    session.Frame();
+    float elapsed = 0.0f, previous = Time::timeScale;
+    while (elapsed <= duration && level.loop() && !level.process.damage) {
+        session.Frame();
+        elapsed += Time::deltaTime;
+        float p = std::min(elapsed / duration, 1.0f);
+        EXPECT_NEAR(Time::timeScale, from + (kFreeze - from) * p * p * p, 1e-4f) << "at " << elapsed << " s";
+        EXPECT_LE(Time::timeScale, previous);
+        previous = Time::timeScale;
+    }
+    if (!level.process.damage) {
+        EXPECT_FLOAT_EQ(Time::timeScale, kFreeze);
+    }
+    EXPECT_EQ(session.Count("[Level.CoSetIk]"), 1) << "one phase per mark";
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+TEST(LevelPlay, DraggingTheRightHandOntoTheTargetLandsOneBlow) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(WaitForSetIk(session));
+    LevelData& level = *session.data().level;
+    Enemy& target = session.TargetEnemy();
+    auto frames = DragOntoTarget(session, PlayerIkType::RightHand, "[Level.Attack] " + target.GetName());
+    ASSERT_TRUE(frames) << "the dragged hand never reached " << target.GetName();
+    EXPECT_TRUE(level.pointerDown);
+    EXPECT_FALSE(target.killed()) << "the blow is decided in the next frame";
+    session.Frame();
+    EXPECT_TRUE(target.killed());
+    EXPECT_TRUE(level.process.attack);
+    EXPECT_EQ(level.targetEnemyIndex, 1);
+    EXPECT_EQ(session.data().game->system->strongVibrations(), 1);
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+TEST(LevelPlay, WithoutInputTheEnemysStrikeHitsThePlayer) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(WaitForSetIk(session));
+    ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800)) << "the strike never reached the player";
+    LevelData& level = *session.data().level;
+    EXPECT_TRUE(level.process.damage);
+    EXPECT_FALSE(session.Logged("[Level.Attack] " + session.TargetEnemy().GetName()));
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+TEST(LevelPlay, ALimbDraggedOntoTheShieldLetsGoAndThePhaseStaysOpen) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(LandBlow(session));
+    ASSERT_TRUE(WaitForSetIk(session));
+    LevelData& level = *session.data().level;
+    ASSERT_EQ(session.TargetEnemy().GetName(), "ShieldBearer");
+    if (auto shots = ShotsFolder(); !shots.empty())
+        session.Screenshot(shots + "/level-shield-phase.png");
+    // The shield is raised before the chest.
+    ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.CoShield]"));
+    EXPECT_FALSE(level.pointerDown) << "the shield lets go of the handle";
+    EXPECT_TRUE(level.process.shield);
+    session.PointerUp(session.pointer());
+    // 0.2 s + 0.2 s of real time, then the phase goes on.
+    auto frames = session.RunUntil([&] { return !level.process.shield; }, 60);
+    ASSERT_TRUE(frames);
+    EXPECT_NEAR(*frames, 24, 2);
+    EXPECT_TRUE(level.process.setIk);
+    EXPECT_TRUE(level.process.eventEnabled());
+    EXPECT_FALSE(session.TargetEnemy().killed());
+    EXPECT_TRUE(HandleShown(session, PlayerIkType::RightLeg)) << "the handles are back for the next try";
+    EXPECT_FALSE(session.Logged("[Level.Attack] ShieldBearer"));
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+// Holds the right hand in the open phase without touching anyone; then the frame's events are
+// the test's own, as the player's hit volumes would report them.
+class LevelEvents : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session = std::make_unique<LevelSession>(TestName());
+        ASSERT_TRUE(WaitForSetIk(*session));
+        session->RunUntil([] { return false; }, 2);
+        session->PointerDown(session->HandleScreen(PlayerIkType::RightHand));
+        session->Frame();
+        ASSERT_TRUE(level().pointerDown);
+        ASSERT_TRUE(level().process.damageEnabled);
+    }
+    LevelData& level() { return *session->data().level; }
+    void Attack(PlayerIkType limb, Enemy& enemy) {
+        auto attack = std::make_shared<AttackData>();
+        attack->enemy = &enemy;
+        attack->enemyIndex = 0;
+        attack->ikCollider = LimbCollider(*session, limb);
+        attack->hitPosition = session->Chest(enemy);
+        level().attacks.push_back(attack);
+    }
+    void Damage(Enemy& enemy) {
+        auto damage = std::make_shared<DamageData>();
+        damage->enemy = &enemy;
+        damage->hitPosition = session->Chest(enemy);
+        level().damages.push_back(damage);
+    }
+
+    std::unique_ptr<LevelSession> session;
+};
+
+TEST_F(LevelEvents, ATouchOfALimbThatIsNotHeldDoesNotAttack) {
+    Attack(PlayerIkType::LeftHand, session->TargetEnemy());
+    session->Frame();
+    EXPECT_FALSE(session->Logged("[Level.Attack] " + session->TargetEnemy().GetName()));
+    EXPECT_TRUE(level().process.eventEnabled());
+    EXPECT_TRUE(level().attacks.empty()) << "the frame's events are dropped";
+}
+
+TEST_F(LevelEvents, ADamageInTheFrameOfAnAttackWins) {
+    Enemy& target = session->TargetEnemy();
+    Attack(PlayerIkType::RightHand, target);
+    Damage(target);
+    session->Frame();
+    EXPECT_TRUE(session->Logged("[Level.CoDamage]"));
+    EXPECT_FALSE(session->Logged("[Level.Attack] " + target.GetName()));
+    EXPECT_FALSE(target.killed());
+}
+
+TEST_F(LevelEvents, ASecondAttackOnTheNextFrameIsDroppedAtItsThirdStep) {
+    Enemy& target = session->TargetEnemy();
+    Attack(PlayerIkType::RightHand, target);
+    session->Frame();
+    Attack(PlayerIkType::RightHand, target);
+    session->Frame();
+    session->RunUntil([] { return false; }, 3);
+    EXPECT_EQ(session->Count("[Level.Attack] " + target.GetName()), 2) << "both were taken as events";
+    EXPECT_EQ(level().killedEnemies.size(), 1u) << "one blow";
+    EXPECT_EQ(level().targetEnemyIndex, 1);
+    EXPECT_EQ(session->data().game->system->strongVibrations(), 1);
+    // An attack on a killed enemy is no event at all.
+    int before = session->Count("[Level.Attack] " + target.GetName());
+    Attack(PlayerIkType::RightHand, target);
+    session->Frame();
+    EXPECT_EQ(session->Count("[Level.Attack] " + target.GetName()), before);
+    // The enemy's own fling routine cannot be torn down half-way (see LevelSession's notes).
+    session->RunUntil([&] { return !level().process.attack; }, 600);
+}
+
+}  // namespace

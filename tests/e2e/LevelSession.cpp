@@ -1,0 +1,131 @@
+#include "LevelSession.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "EngineSetup.h"
+#include "enemy/Enemy.h"
+#include "enemy/EnemyWeakPointUi.h"
+#include "engine/animation/Animator.h"
+#include "engine/assets/Prefab.h"
+#include "engine/core/Instantiate.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/runtime/Application.h"
+#include "engine/ui/RectTransform.h"
+#include "frame/Data.h"
+#include "frame/GameTypes.h"
+#include "frame/MainManager.h"
+#include "frame/UserData.h"
+#include "player/Player.h"
+#include "player/PlayerIkUi.h"
+
+LevelSession::LevelSession(const std::string& name) {
+    folder_ = (std::filesystem::temp_directory_path() / ("slowstrike-e2e-" + name)).string();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    Time::Reset();
+    Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
+    engine::Application::SetPersistentDataPath(folder_ + "/data");
+    RegisterGameTypes();
+    logId_ = Log::Subscribe([this](const std::string& line, const std::string&, engine::LogType type) {
+        lines_.push_back(line);
+        if (type == engine::LogType::Exception)
+            exceptions_.push_back(line);
+    });
+    engine::Scene::SetActive(&scene_);
+    SetUpEngine(loop_);
+    engine::PlatformOptions options;
+    options.headless = true;
+    options.window = {"Slowstrike", 540, 960, true};
+    platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
+    auto prefab = Resources::Load<Prefab>("Scenes/Main");
+    main_ = engine::Instantiate(prefab->root(), nullptr)->GetComponent<MainManager>();
+}
+
+LevelSession::~LevelSession() {
+    scene_.Clear();
+    platform_.reset();
+    engine::Scene::SetActive(nullptr);
+    Log::Unsubscribe(logId_);
+    Resources::UnloadAll();
+    Time::Reset();
+    std::filesystem::remove_all(folder_);
+}
+
+void LevelSession::Frame() {
+    platform_->PumpEvents();
+    for (auto& event : pending_)
+        event();
+    pending_.clear();
+    loop_.RunFrame(1.0f / 60.0f);
+}
+
+std::optional<int> LevelSession::RunUntil(const std::function<bool()>& done, int maxFrames) {
+    for (int frame = 1; frame <= maxFrames; ++frame) {
+        Frame();
+        if (done())
+            return frame;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> LevelSession::RunUntilLogged(const std::string& line, int maxFrames) {
+    int before = Count(line);
+    return RunUntil([&] { return Count(line) > before; }, maxFrames);
+}
+
+void LevelSession::PointerDown(Vector2 screen) {
+    pointer_ = screen;
+    pending_.push_back([screen] { engine::Input::PointerDown(-1, screen); });
+}
+void LevelSession::PointerMove(Vector2 screen) {
+    pointer_ = screen;
+    pending_.push_back([screen] { engine::Input::PointerMove(-1, screen); });
+}
+void LevelSession::PointerUp(Vector2 screen) {
+    pointer_ = screen;
+    pending_.push_back([screen] { engine::Input::PointerUp(-1, screen); });
+}
+
+Data& LevelSession::data() {
+    return *main_->data();
+}
+
+PlayerIkUi* LevelSession::Handle(PlayerIkType type) {
+    for (const Ref<PlayerIkUi>& handle : data().level->player->iKUis())
+        if (handle && handle->ikType() == type)
+            return handle.get();
+    return nullptr;
+}
+
+Vector2 LevelSession::HandleScreen(PlayerIkType type) {
+    Vector3 position = engine::RectTransform::Of(Handle(type)->gameObject())->position();
+    return {position.x, position.y};
+}
+
+Vector2 LevelSession::Screen(Vector3 world) {
+    Vector3 point = engine::Camera::main()->WorldToScreenPoint(world);
+    return {point.x, point.y};
+}
+
+Enemy& LevelSession::TargetEnemy() {
+    return *data().level->targetEnemy;
+}
+
+Vector3 LevelSession::Chest(Enemy& enemy) {
+    return enemy.animator()->GetBoneTransform(engine::HumanBodyBones::Chest)->position();
+}
+
+int LevelSession::Count(const std::string& line) const {
+    return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+}
+
+std::string LevelSession::ReadSave() const {
+    std::ifstream in(folder_ + "/data/" + UserData::kPath);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool LevelSession::Screenshot(const std::string& path) {
+    return platform_->renderer().SaveScreenshot(path);
+}

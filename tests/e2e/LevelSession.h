@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Engine.h"
+#include "engine/core/FrameLoop.h"
+#include "engine/platform/PlatformLoop.h"
+#include "frame/IkTypes.h"
+
+class Data;
+class Enemy;
+class MainManager;
+class PlayerIkUi;
+
+// The real game in this process: the main scene from content/, every engine system, the
+// renderer on an offscreen 540x960 screen, fixed 1/60 s frames, and a pointer the test moves.
+class LevelSession {
+public:
+    // `name` names the session's own data folder.
+    explicit LevelSession(const std::string& name);
+    ~LevelSession();
+
+    // One frame, with the pointer events queued since the last one.
+    void Frame();
+    // Runs frames until `done` holds: the frames it took, or nullopt after maxFrames.
+    std::optional<int> RunUntil(const std::function<bool()>& done, int maxFrames);
+    // Runs frames until the log has `line` once more than now.
+    std::optional<int> RunUntilLogged(const std::string& line, int maxFrames);
+
+    void PointerDown(Vector2 screen);
+    void PointerMove(Vector2 screen);
+    void PointerUp(Vector2 screen);
+    Vector2 pointer() const { return pointer_; }
+
+    Data& data();
+    MainManager& main() { return *main_; }
+    // The handle of a body part, and where it is drawn.
+    PlayerIkUi* Handle(PlayerIkType type);
+    Vector2 HandleScreen(PlayerIkType type);
+    // A world point on the screen, through the main camera.
+    Vector2 Screen(Vector3 world);
+    Enemy& TargetEnemy();
+    // The world point of an enemy's chest.
+    Vector3 Chest(Enemy& enemy);
+
+    int Count(const std::string& line) const;
+    bool Logged(const std::string& line) const { return Count(line) > 0; }
+    const std::vector<std::string>& lines() const { return lines_; }
+    const std::vector<std::string>& exceptions() const { return exceptions_; }
+    std::string ReadSave() const;
+    bool Screenshot(const std::string& path);
+    const std::string& folder() const { return folder_; }
+
+private:
+    std::string folder_;
+    engine::Scene scene_{"Main"};
+    engine::FrameLoop loop_{scene_};
+    std::unique_ptr<engine::PlatformLoop> platform_;
+    MainManager* main_ = nullptr;
+    std::vector<std::function<void()>> pending_;
+    Vector2 pointer_;
+    std::vector<std::string> lines_;
+    std::vector<std::string> exceptions_;
+    int logId_ = 0;
+};
