@@ -10,7 +10,8 @@ namespace engine {
 
 // The places the biped solver can be driven from. Hands and feet drive the end of their limb, shoulders
 // and thighs the root of their limb, the body the pelvis (and with it the whole trunk), the head the top of
-// the trunk, which bends through the spine and neck to follow it.
+// the trunk, which bends through the spine and neck to follow it (only bends: the head never drags the hips,
+// and it gets as near its target as the bones' stiffness and limits let it).
 enum class BipedEffector : int {
     Body,
     LeftHand,
