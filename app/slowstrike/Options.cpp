@@ -21,6 +21,7 @@ T Number(std::string_view flag, std::string_view text) {
 const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
+           "                  [--settings DIR] [--offline]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -56,6 +57,10 @@ Options ParseOptions(int argc, char** argv) {
             options.screenshot = value();
         } else if (flag == "--script") {
             options.script = value();
+        } else if (flag == "--settings") {
+            options.settingsDir = value();
+        } else if (flag == "--offline") {
+            options.offline = true;
         } else if (flag == "--analytics") {
             options.analytics = true;
         } else if (flag == "--analytics-json") {

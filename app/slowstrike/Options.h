@@ -16,6 +16,8 @@ struct Options {
     bool analytics = false;      // print what the analytics store of the data folder holds, then exit
     bool analyticsJson = false;  // the same as JSON lines
     std::string dumpState;       // at exit, every object's world placement and the save, as text
+    std::string settingsDir;     // empty: the settings/ of this build (ad keys, simulated ad network)
+    bool offline = false;        // the device reports no internet reachability
     bool help = false;
 };
 

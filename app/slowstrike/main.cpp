@@ -17,11 +17,28 @@
 #include "engine/runtime/Log.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
+#include "engine/sdk/MaxSdk.h"
 #include "frame/GameTypes.h"
+#include "services/ads/AdKeysSlowstrike.h"
 
 namespace {
 
 constexpr const char* kMainScene = "Scenes/Main";
+
+// The game's ad keys and the simulated ad network come from the settings folder. A network file
+// that cannot be used is reported and the network keeps its defaults: ads never stop the game.
+void ConfigureAds(const Options& options) {
+    std::filesystem::path settings =
+        options.settingsDir.empty() ? SLOWSTRIKE_SETTINGS_DIR : options.settingsDir;
+    AdKeysSlowstrike::settingsFile = (settings / "ad_keys.json").string();
+    try {
+        engine::sdk::MaxSdk::Configure(engine::sdk::AdNetworkSettings::Load(settings / "ad_network.json"));
+    } catch (const engine::sdk::AdNetworkSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline)
+        engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+}
 
 void Configure(const Options& options) {
     engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
@@ -35,6 +52,7 @@ void Configure(const Options& options) {
     if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
+    ConfigureAds(options);
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.

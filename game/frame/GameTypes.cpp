@@ -43,7 +43,10 @@
 #include "replay/LevelRecorder.h"
 #include "replay/PathDollyCart.h"
 #include "replay/TransformRecorder.h"
+#include "services/ads/AdKeys.h"
 #include "services/ads/AdService.h"
+#include "services/ads/GdprDialog.h"
+#include "services/ads/ScalabilityAdWrapper.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/HiddenCommand.h"
 #include "services/system/SystemService.h"
@@ -121,4 +124,8 @@ void RegisterGameTypes() {
     registry.Register<UiReplay, Behaviour>("UiReplay");
     registry.Register<Pelto::HyperCasual::LevelComplete, Behaviour>("LevelComplete");
     registry.Register<Pelto::HyperCasual::VibrationButton, Behaviour>("VibrationButton");
+    registry.Register<Pelto::HyperCasual::AdService, Behaviour>("AdService");
+    registry.Register<Pelto::ScalabilityAdWrapper, Behaviour>("ScalabilityAdWrapper");
+    registry.Register<Pelto::GdprDialog, Behaviour>("GdprDialog");
+    Pelto::DeclareAdKeysClasses();
 }

@@ -13,7 +13,9 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/MaxSdk.h"
 #include "frame/GameTypes.h"
+#include "services/ads/AdKeysSlowstrike.h"
 #include "services/ads/AdService.h"
 #include "services/system/SaveData.h"
 #include "services/system/SystemService.h"
@@ -42,12 +44,22 @@ protected:
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::PlayerPrefs::Reload();
         engine::Scene::SetActive(&scene);
+        // The ad SDK stand-in reports itself initialised in the first frame, as the ad wrapper would
+        // have it; the ad service waits for that before the analytics start.
+        engine::sdk::MaxSdk::Reset();
+        engine::sdk::AdNetworkSettings network;
+        network.initializationDelay = 0.0f;
+        engine::sdk::MaxSdk::Configure(network);
+        engine::sdk::MaxSdk::SetSdkKey("test-sdk-key");
+        engine::sdk::MaxSdk::InitializeSdk();
+        AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
         logId = Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType type) {
             lines.push_back({text, type});
         });
     }
     void TearDown() override {
         scene.Clear();
+        engine::sdk::MaxSdk::Reset();
         engine::sdk::Analytics::Shutdown();
         Log::Unsubscribe(logId);
         engine::Scene::SetActive(nullptr);

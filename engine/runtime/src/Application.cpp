@@ -72,6 +72,8 @@ bool Application::OpenURL(const std::string& url) {
 }
 
 NetworkReachability Application::internetReachability() {
+    if (reachabilityOverride)
+        return *reachabilityOverride;
     // A default route in the kernel's table means packets can leave this machine.
     std::ifstream routes("/proc/net/route");
     std::string line;

@@ -34,6 +34,7 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Effects/Bloods_Red.prefab.json", JsonText(BloodsRedPrefabJson())},
         {"Effects/SparksHit.prefab.json", JsonText(SparksHitPrefabJson())},
         {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
+        {"Prefabs/GdprDialog.prefab.json", JsonText(GdprDialogPrefabJson())},
     };
     for (GeneratedFile& sprite : LevelScreenSprites())
         files.push_back(std::move(sprite));

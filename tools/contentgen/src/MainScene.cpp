@@ -54,7 +54,6 @@ Json DirectionalLight() {
 Json Services() {
     Json sound =
         Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
-    Json ads = Object("AdService", Json::array({Plain("AdService")}));
     // The debug menu opens after tapping the keypad's corners in turn, twice.
     Json hiddenCommand =
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
@@ -65,7 +64,11 @@ Json Services() {
                                     {"adService", Ref("SystemService/AdService", "AdService")},
                                     {"hiddenCommand", Ref("SystemService/HiddenCommand", "HiddenCommand")},
                                     {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")}});
-    return Object("SystemService", Json::array({system}), Json::array({sound, ads, hiddenCommand}));
+    Json children = Json::array({sound});
+    for (Json& ads : AdServicesJson("SystemService"))
+        children.push_back(std::move(ads));
+    children.push_back(hiddenCommand);
+    return Object("SystemService", Json::array({system}), children);
 }
 
 Json GameManager() {

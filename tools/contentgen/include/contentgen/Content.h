@@ -31,6 +31,11 @@ Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits
 // in the scene, for the references into its canvas.
 Json LevelScreensJson(const std::string& managerPath);
+// The ad service (with the emergency next button's canvas) and the ad wrapper, placed under the
+// services object at servicesPath in the scene.
+Json AdServicesJson(const std::string& servicesPath);
+// The first-start privacy-consent dialog "Prefabs/GdprDialog".
+Json GdprDialogPrefabJson();
 // The pictures of the level screens (PNG).
 std::vector<GeneratedFile> LevelScreenSprites();
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -27,6 +28,8 @@ struct Application {
 
     // Whether any non-loopback network route exists (what a phone calls "reachable").
     static NetworkReachability internetReachability();
+    // When set, internetReachability reports this instead (the --offline option, tests).
+    static inline std::optional<NetworkReachability> reachabilityOverride;
 };
 
 }  // namespace engine
