@@ -181,6 +181,36 @@ TEST_P(MainSceneScreensTest, TapsReachTheButtonsAndPassThroughTheScreens) {
     EXPECT_NE(TopAt(retryAt), ui->retryButton()->gameObject()) << "no retry during the replay";
 }
 
+// The whole ending as the level plays it: the clear screen, then the replay with its screen
+// until the next button is tapped, which ends the attempt and starts the next level.
+class MainSceneReplayTest : public MainSceneScreensTest {};
+
+TEST_P(MainSceneReplayTest, NextButtonEndsTheReplayAndTheAttempt) {
+    Data& data = *main->data();
+    data.level->cleared = true;
+    int frames = 0;
+    while (!data.level->replay && frames++ < 600)
+        Frame();
+    ASSERT_TRUE(data.level->replay) << "the replay follows the clear screen";
+    EXPECT_GT(frames, 115) << "after the clear screen's two seconds";
+    EXPECT_TRUE(ui->replay()->root()->gameObject()->activeInHierarchy());
+    EXPECT_FALSE(ui->retryButton()->gameObject()->activeInHierarchy());
+    for (int i = 0; i < 240; ++i)
+        Frame();
+    EXPECT_TRUE(data.level->replay) << "the replay loops until the player moves on";
+
+    Tap(RectOf(ui->replay()->nextButton()).center());
+    Frame();
+    EXPECT_EQ(data.user->totalLevel, 1);
+    EXPECT_FALSE(data.level->replay) << "a fresh attempt";
+    EXPECT_EQ(ui->level()->text()->text, "关卡2");
+    EXPECT_FALSE(ui->replay()->root()->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(ui->retryButton()->gameObject()->activeInHierarchy());
+}
+
+INSTANTIATE_TEST_SUITE_P(Phone, MainSceneReplayTest, ::testing::Values(PhoneScreen{"Small540x960", 540, 960}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Phones, MainSceneScreensTest,
                          ::testing::Values(PhoneScreen{"Small540x960", 540, 960},
                                            PhoneScreen{"Tall1080x2340", 1080, 2340},
