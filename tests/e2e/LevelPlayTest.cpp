@@ -35,33 +35,18 @@ PlayerIkCollider* LimbCollider(LevelSession& session, PlayerIkType type) {
     return nullptr;
 }
 
-TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
-    LevelSession session(TestName());
-    ASSERT_TRUE(WaitForSetIk(session));
+// Follows a set-IK phase's slow-down from the frame after it opened: a cubic ease on game time
+// from the phase's starting time scale into the freeze, over the enemy's slowFrame 60ths of a
+// second. Stops early if the enemy's strike ends the phase.
+void ExpectTheEaseIntoTheFreeze(LevelSession& session, Enemy& target) {
     LevelData& level = *session.data().level;
-    EXPECT_FLOAT_EQ(static_cast<float>(level.playableDirector->time()), level.setIkTimes[0])
-        << "the timeline stopped exactly on the mark";
-    Enemy& target = session.TargetEnemy();
-    EXPECT_EQ(&target, level.enemies[0].get());
-    EXPECT_FLOAT_EQ(Time::timeScale, std::max(target.slow(), kFreeze))
-        << "the phase starts at the enemy's slow";
-    for (PlayerIkType limb :
-         {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg, PlayerIkType::RightLeg})
-        EXPECT_TRUE(HandleShown(session, limb)) << static_cast<int>(limb);
-    for (PlayerIkType part : {PlayerIkType::Head, PlayerIkType::Body})
-        if (session.Handle(part)) {
-            EXPECT_FALSE(HandleShown(session, part)) << static_cast<int>(part);
-        }
-    if (auto shots = ShotsFolder(); !shots.empty())
-        session.Screenshot(shots + "/level-set-ik.png");
-
-    // From the next frame the time scale eases in (cubic, on game time) to the freeze.
     ASSERT_GT(target.slowFrame(), 0.0f);
     float duration = target.slowFrame() / 60.0f;
     float from = Time::timeScale;
+    // The slow-down starts in the next frame and, like every new sequence, steps twice in it.
     session.Frame();
-    float elapsed = 0.0f, previous = Time::timeScale;
-    while (elapsed <= duration && level.loop() && !level.process.damage) {
+    float elapsed = 2.0f * Time::deltaTime, previous = Time::timeScale;
+    while (elapsed < duration && level.loop() && !level.process.damage) {
         session.Frame();
         elapsed += Time::deltaTime;
         float p = std::min(elapsed / duration, 1.0f);
@@ -69,10 +54,41 @@ TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
         EXPECT_LE(Time::timeScale, previous);
         previous = Time::timeScale;
     }
-    if (!level.process.damage) {
-        EXPECT_FLOAT_EQ(Time::timeScale, kFreeze);
-    }
-    EXPECT_EQ(session.Count("[Level.CoSetIk]"), 1) << "one phase per mark";
+}
+
+TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(WaitForSetIk(session));
+    LevelData& level = *session.data().level;
+    EXPECT_FLOAT_EQ(static_cast<float>(level.playableDirector->time()), level.setIkTimes[0])
+        << "the timeline stopped exactly on the mark";
+    Enemy& striker = session.TargetEnemy();
+    EXPECT_EQ(&striker, level.enemies[0].get());
+    EXPECT_FLOAT_EQ(Time::timeScale, std::max(striker.slow(), kFreeze)) << "the phase starts at the enemy's slow";
+    for (PlayerIkType limb : {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg,
+                              PlayerIkType::RightLeg})
+        EXPECT_TRUE(HandleShown(session, limb)) << static_cast<int>(limb);
+    for (PlayerIkType part : {PlayerIkType::Head, PlayerIkType::Body})
+        if (session.Handle(part)) {
+            EXPECT_FALSE(HandleShown(session, part)) << static_cast<int>(part);
+        }
+    // The striker's punch is under way: its slow-down is cut short by the blow below.
+    session.RunUntil([] { return false; }, 20);
+    if (auto shots = ShotsFolder(); !shots.empty())
+        session.Screenshot(shots + "/level-set-ik.png");
+    ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.Attack] Striker"));
+    session.PointerUp(session.pointer());
+    ASSERT_TRUE(session.RunUntil([&] { return !level.process.attack; }, 600));
+
+    // The shield bearer does not strike, so its phase eases all the way into the freeze.
+    ASSERT_TRUE(WaitForSetIk(session));
+    EXPECT_FLOAT_EQ(static_cast<float>(level.playableDirector->time()), level.setIkTimes[1]);
+    Enemy& bearer = session.TargetEnemy();
+    EXPECT_EQ(&bearer, level.enemies[1].get());
+    ExpectTheEaseIntoTheFreeze(session, bearer);
+    EXPECT_NEAR(Time::timeScale, kFreeze, 1e-8f);
+    EXPECT_NEAR(Time::fixedDeltaTime, kFreeze * 0.02f, 1e-10f) << "the physics step follows";
+    EXPECT_EQ(session.Count("[Level.CoSetIk]"), 2) << "one phase per mark";
     EXPECT_TRUE(session.exceptions().empty());
 }
 

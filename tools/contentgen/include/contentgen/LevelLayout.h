@@ -52,8 +52,8 @@ inline const std::vector<LevelEnemy>& LevelEnemies() {
         shieldBearer.actionLength = 0.6f;
         shieldBearer.setIkTime = 4.2f;
         shieldBearer.setIkSignal = "Signal_RightLeg";
-        shieldBearer.slow = 0.05f;
-        shieldBearer.slowFrame = 30.0f;
+        shieldBearer.slow = 0.1f;
+        shieldBearer.slowFrame = 12.0f;
         return std::vector<LevelEnemy>{striker, shieldBearer};
     }();
     return enemies;
