@@ -17,7 +17,6 @@
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 #include "frame/MainManager.h"
-#include "frame/ManualCoroutine.h"
 #include "ui/UiManager.h"
 
 namespace {
@@ -48,23 +47,33 @@ public:
         engine::Scene::SetActive(nullptr);
     }
 
+    // The level's own endings, started by the flags the level's events set: a clear (its screen,
+    // then the replay until the next button), then a fail on the next attempt; the damage flash,
+    // which no level code starts, through the UI manager.
     void Run() {
         Frames(45);
         Shoot("play");
-        UiManager& ui = *main_->data()->game->ui;
+        // The game's records as the game started them (they replace the ones of start-up).
+        Data& data = *main_->data();
+        UiManager& ui = *data.game->ui;
+        data.level->cleared = true;
         // Halfway through the clear screen's hold, the emblem a sixth of a turn round.
-        RunScreen(ui.CoClearLevel(), 60);
+        Frames(60);
         Shoot("clear");
-        ui.StartLevel(*main_->data());
-        RunScreen(ui.CoFailLevel(), 60);
-        Shoot("fail");
-        ui.StartLevel(*main_->data());
-        ui.StartReplay();
-        Frames(10);
+        for (int i = 0; i < 600 && !data.level->replay; ++i)
+            Frames(1);
+        Frames(30);
         Shoot("replay");
-        // The damage flash at its strongest, 0.1 s in.
-        ui.StartLevel(*main_->data());
+        ui.replay()->nextButton()->SetJustClicked(true);
+        Frames(45);
+        data.level->failed = true;
+        Frames(60);
+        Shoot("fail");
+        for (int i = 0; i < 600 && data.level->failed; ++i)
+            Frames(1);
+        Frames(30);
         ui.Damage();
+        // The flash at its strongest, 0.1 s in.
         Frames(6);
         Shoot("damage");
     }
@@ -73,14 +82,6 @@ private:
     void Frames(int count) {
         for (int i = 0; i < count && platform_->PumpEvents(); ++i)
             loop_.RunFrame(kFrame);
-    }
-    // Steps a screen's routine once a frame, as the level's ending does.
-    void RunScreen(Routine routine, int frames) {
-        ManualCoroutine screen(std::move(routine), true);
-        for (int i = 0; i < frames && platform_->PumpEvents(); ++i) {
-            loop_.RunFrame(kFrame);
-            screen.MoveNext();
-        }
     }
     void Shoot(const std::string& name) {
         std::filesystem::path file =
