@@ -19,8 +19,9 @@ T Number(std::string_view flag, std::string_view text) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: slowstrike [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--content DIR]\n"
-           "                  [--screenshot FILE.png] [--script FILE] [--settings DIR] [--offline]\n"
+    return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
+           "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
+           "                  [--settings DIR] [--offline]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -35,6 +36,10 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--no-render") {
+            options.render = false;
+        } else if (flag == "--dump-state") {
+            options.dumpState = value();
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
             if (frames < 0)
@@ -66,6 +71,10 @@ Options ParseOptions(int argc, char** argv) {
             throw std::invalid_argument("unknown argument \"" + std::string(flag) + "\"");
         }
     }
+    if (!options.render && !options.headless)
+        throw std::invalid_argument("--no-render needs --headless (a window always draws)");
+    if (!options.render && !options.screenshot.empty())
+        throw std::invalid_argument("--screenshot needs rendering: drop --no-render");
     if (options.analytics && options.analyticsJson)
         throw std::invalid_argument("--analytics and --analytics-json cannot be used together");
     return options;

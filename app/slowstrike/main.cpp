@@ -5,6 +5,7 @@
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "StateDump.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
@@ -71,6 +72,7 @@ int Run(const Options& options) {
     SetUpEngine(loop);
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
+    platformOptions.render = options.render;
     platformOptions.window = {"Slowstrike", 540, 960, true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
@@ -97,6 +99,8 @@ int Run(const Options& options) {
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
         engine::Log::Info("[main] screenshot " + options.screenshot);
     }
+    if (!options.dumpState.empty())
+        DumpSceneState(scene, options.dumpState);
     scene.Clear();
     // What the last frames logged reaches the analytics database before the program ends.
     engine::sdk::Analytics::Shutdown();
