@@ -21,7 +21,7 @@ T Number(std::string_view flag, std::string_view text) {
 const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
-           "                  [--settings DIR] [--offline]\n"
+           "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -36,6 +36,15 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--autoplay-mistake") {
+            options.autoplay = true;
+            options.autoplayMistake = true;
+        } else if (flag == "--levels") {
+            options.levels = Number<int>(flag, value());
+            if (options.levels < 1)
+                throw std::invalid_argument("--levels must be at least 1");
         } else if (flag == "--no-render") {
             options.render = false;
         } else if (flag == "--dump-state") {
