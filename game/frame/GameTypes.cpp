@@ -46,10 +46,12 @@
 #include "services/ads/AdKeys.h"
 #include "services/ads/AdService.h"
 #include "services/ads/GdprDialog.h"
+#include "services/ads/MaxSdkWrapperDummy.h"
 #include "services/ads/ScalabilityAdWrapper.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/HiddenCommand.h"
 #include "services/system/SystemService.h"
+#include "ui/DebugButton.h"
 #include "ui/DebugManager.h"
 #include "ui/DebugMenuBase.h"
 #include "ui/FpsView.h"
@@ -84,6 +86,7 @@ void RegisterGameTypes() {
     registry.Register<EffectManager, Behaviour>("EffectManager");
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
+    registry.Register<DebugButton, Behaviour>("DebugButton");
     registry.Register<Level, Behaviour>("Level");
     engine::RegisterUiTypes();
     registry.Register<DfButton, Behaviour>("DfButton");
@@ -127,5 +130,6 @@ void RegisterGameTypes() {
     registry.Register<Pelto::HyperCasual::AdService, Behaviour>("AdService");
     registry.Register<Pelto::ScalabilityAdWrapper, Behaviour>("ScalabilityAdWrapper");
     registry.Register<Pelto::GdprDialog, Behaviour>("GdprDialog");
+    registry.Register<Pelto::MaxSdkWrapperDummyClickHandler, Behaviour>("MaxSdkWrapperDummyClickHandler");
     Pelto::DeclareAdKeysClasses();
 }

@@ -36,4 +36,8 @@ expect_problems "no ground collider" \
   'sed -i "s/{\"type\": \"BoxCollider\", \"fields\": {[^}]*}}/{\"type\": \"LevelCamera\"}/" Levels/Level01/Level.prefab.json' \
   'Levels/Level01/Level.prefab.json: field "layer": no solid collider on the ground layer 10' \
   '1 problem(s)'
+expect_problems "a set-IK mark too many" \
+  'sed -i "s/{\"time\": 5, \"signal\": \"Signal_ClearLevel\"}/{\"time\": 4.6, \"signal\": \"Signal_Body\"}, &/" Levels/Level01/Timeline.timeline.json' \
+  'Levels/Level01/Timeline.timeline.json: field "tracks": 3 set-IK marks but only 2 enemies in the level' \
+  '1 problem(s)'
 echo "broken content reported"
