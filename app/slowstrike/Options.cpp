@@ -22,6 +22,7 @@ const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
+           "                  [--export-replay FILE.mp4|FILE.webm]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -74,6 +75,8 @@ Options ParseOptions(int argc, char** argv) {
             options.analytics = true;
         } else if (flag == "--analytics-json") {
             options.analyticsJson = true;
+        } else if (flag == "--export-replay") {
+            options.exportReplay = value();
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else {
@@ -82,6 +85,8 @@ Options ParseOptions(int argc, char** argv) {
     }
     if (!options.render && !options.headless)
         throw std::invalid_argument("--no-render needs --headless (a window always draws)");
+    if (!options.render && !options.exportReplay.empty())
+        throw std::invalid_argument("--export-replay needs rendering: drop --no-render");
     if (!options.render && !options.screenshot.empty())
         throw std::invalid_argument("--screenshot needs rendering: drop --no-render");
     if (options.analytics && options.analyticsJson)
