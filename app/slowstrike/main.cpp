@@ -137,14 +137,13 @@ int Run(const Options& options) {
             break;
         if (!platform.PumpEvents())
             break;
-<<<<<<< HEAD
         // A game in the background does not play, as on a phone: no frame runs until it is back.
         if (engine::ApplicationLifecycle::paused()) {
             if (!options.headless)
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();
             continue;
-=======
+        }
         if (autoplayer) {
             autoplayer->Feed(main ? main->data() : nullptr);
             if (autoplayer->finished())
@@ -154,7 +153,6 @@ int Run(const Options& options) {
             if (attemptFrames > kMaxFramesPerAttempt)
                 throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
->>>>>>> main
         }
         if (options.headless) {
             loop.RunFrame(options.dt);
