@@ -46,6 +46,7 @@
 #include "services/ads/AdKeys.h"
 #include "services/ads/AdService.h"
 #include "services/ads/GdprDialog.h"
+#include "services/ads/MaxSdkWrapperDummy.h"
 #include "services/ads/ScalabilityAdWrapper.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/HiddenCommand.h"
@@ -127,5 +128,6 @@ void RegisterGameTypes() {
     registry.Register<Pelto::HyperCasual::AdService, Behaviour>("AdService");
     registry.Register<Pelto::ScalabilityAdWrapper, Behaviour>("ScalabilityAdWrapper");
     registry.Register<Pelto::GdprDialog, Behaviour>("GdprDialog");
+    registry.Register<Pelto::MaxSdkWrapperDummyClickHandler, Behaviour>("MaxSdkWrapperDummyClickHandler");
     Pelto::DeclareAdKeysClasses();
 }

@@ -52,7 +52,8 @@ TEST(AdNetworkSettingsFile, MissingKeysKeepTheirDefaultsAndBadValuesNameTheFileA
     EXPECT_THROW(AdNetworkSettings::Load("/nonexistent/net.json"), engine::sdk::AdNetworkSettingsError);
 }
 
-TEST_F(MaxSdkTest, InitialisesAfterItsDelayWithTheNetworksConfigurationAndNeverWithoutAKey) {
+TEST_F(MaxSdkTest,
+       InitialisesAfterItsDelayWithTheNetworksConfigurationAndNeverWithoutAKeyAndReportsAgainWhenAsked) {
     AdNetworkSettings settings = Network();
     settings.countryCode = "DE";
     settings.consentDialogState = ConsentDialogState::Applies;
@@ -74,8 +75,9 @@ TEST_F(MaxSdkTest, InitialisesAfterItsDelayWithTheNetworksConfigurationAndNeverW
     EXPECT_EQ(reported[0].countryCode, "DE");
     EXPECT_EQ(reported[0].consentDialogState, ConsentDialogState::Applies);
     MaxSdk::InitializeSdk();
-    Advance(1.0f);
-    EXPECT_EQ(reported.size(), 1u);
+    MaxSdk::Update(0.0f);
+    EXPECT_EQ(reported.size(), 2u);
+    EXPECT_TRUE(MaxSdk::IsInitialized());
 }
 
 TEST_F(MaxSdkTest, UserConsentIsKeptAcrossRestarts) {

@@ -281,10 +281,11 @@ void MaxSdk::InitializeSdk() {
         Log::Error("[MaxSdk] no SDK key: the SDK cannot be initialised");
         return;
     }
-    if (state.initializing || state.initialized)
+    if (state.initializing)
         return;
     state.initializing = true;
-    state.initializationTimer = state.settings.initializationDelay;
+    // Asked again once initialised, the SDK reports its configuration again in the next update.
+    state.initializationTimer = state.initialized ? 0.0f : state.settings.initializationDelay;
     EnsureFrameDriver();
 }
 

@@ -6,7 +6,9 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/PlayerPrefs.h"
+#include "engine/sdk/MaxSdk.h"
 #include "services/ads/AdService.h"
+#include "services/ads/GdprDialog.h"
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/DateTimeText.h"
@@ -17,6 +19,9 @@
 #include "ui/FpsView.h"
 
 namespace Pelto::HyperCasual {
+namespace {
+constexpr const char* kGdprDialogPath = "Prefabs/GdprDialog";
+}  // namespace
 
 void SystemService::DescribeType(TypeBuilder<SystemService>& t) {
     t.Field("reviewRequestTimeInSeconds", &SystemService::reviewRequestTimeInSeconds)
@@ -110,7 +115,32 @@ Routine SystemService::CoStart(bool firstAccess) {
         ads->TryUpdateConversionValue(_saveData->interstitialCount, _saveData->rewardedCount,
                                       _saveData->firstOpenTime);
     InitializeFirebase(ads && ads->IsInChina);
-    // The consent dialog comes with the ad network; until then consent rules never apply.
+    if (ads && ads->NeedGdprDialog)
+        co_yield CoShowGdprDialog();
+}
+
+// The dialog covers the game until the user accepts; only then is consent recorded in the SDK.
+Routine SystemService::CoShowGdprDialog() {
+    auto prefab = Resources::Load<Prefab>(kGdprDialogPath);
+    if (!prefab) {
+        Log::Error(std::string("[SystemService.CoShowGdprDialog] the dialog template \"") + kGdprDialogPath +
+                   "\" is missing; consent stays unasked");
+        co_return;
+    }
+    GameObject* object = engine::Instantiate(prefab->root(), canvasTransform.get());
+    Ref<Pelto::GdprDialog> dialog = object->GetComponent<Pelto::GdprDialog>();
+    if (!dialog) {
+        Log::Error(std::string("[SystemService.CoShowGdprDialog] \"") + kGdprDialogPath +
+                   "\" has no GdprDialog");
+        Object::Destroy(object);
+        co_return;
+    }
+    dialog->ShowBlackScreen();
+    co_yield dialog->CoShow();
+    Object::Destroy(object);
+    engine::sdk::MaxSdk::SetHasUserConsent(true);
+    firebase->AddEvent("zp_gdpr_accept");
+    Log::Info(std::string("Accept Gdpr: ") + (engine::sdk::MaxSdk::HasUserConsent() ? "True" : "False"));
 }
 
 void SystemService::InitializeFirebase(bool isInChina) {

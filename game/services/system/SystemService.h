@@ -144,6 +144,7 @@ protected:
 
 private:
     Routine CoStart(bool firstAccess);
+    Routine CoShowGdprDialog();
     void InitializeFirebase(bool isInChina);
     void LoadSaveData();
     void ReportLevelEnd(const char* logPrefix, bool failed);

@@ -202,9 +202,11 @@ Json LevelScreensJson(const std::string& managerPath) {
     canvas["components"] = Json::array({Component("Canvas", {{"sortingOrder", 10}}),
                                         Component("CanvasScaler", {{"referenceResolution", Vec2(1080, 1920)},
                                                                    {"screenMatchMode", kExpand}})});
+    // Later siblings draw on top: the clear and fail screens' shades go under the label and the
+    // retry button, which stay bright (and tappable) over them; the flash goes over everything.
     canvas["children"] =
-        Json::array({Header(), LevelLabel(canvasPath), RetryButton(), ClearScreen(canvasPath),
-                     FailScreen(canvasPath), ReplayScreen(canvasPath), DamageFlash()});
+        Json::array({Header(), ClearScreen(canvasPath), FailScreen(canvasPath), LevelLabel(canvasPath),
+                     RetryButton(), ReplayScreen(canvasPath), DamageFlash()});
     Json object;
     object["name"] = "UiManager";
     object["components"] = Json::array({manager});

@@ -81,7 +81,8 @@ public:
 
     static void SetSdkKey(const std::string& sdkKey);
     // Starts the initialisation; it completes after the settings' delay. Without a key it
-    // logs an error and never completes.
+    // logs an error and never completes. Once initialised, a new call raises the initialised
+    // event again in the next update.
     static void InitializeSdk();
     static bool IsInitialized();
     static SdkConfiguration GetSdkConfiguration();
