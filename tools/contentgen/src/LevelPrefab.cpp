@@ -109,19 +109,23 @@ Json Light(const LevelSun& sun) {
 }
 
 // The floor: drawn out to the camera's far plane, so its edge is never in view, and solid on the
-// ground layer, which the handle drag casts against.
+// ground layer, which the handle drag casts against. The solid part covers only the fighting
+// ground: a ray cast on a box hundreds of metres wide lands millimetres off.
 constexpr float kGroundSize = 400.0f;
+constexpr float kSolidGroundSize = 40.0f;
 
 Json Ground(const LevelDesign& design) {
     Json ground;
     ground["name"] = "Ground";
     ground["layer"] = kGroundLayer;
     ground["scale"] = Vec(kGroundSize, 1, kGroundSize);
-    ground["components"] =
-        Json::array({Component("MeshFilter", {{"mesh", "Meshes/Plane"}}),
-                     Component("MeshRenderer",
-                               {{"material", "Materials/" + design.groundMaterial}, {"castShadows", false}}),
-                     Component("BoxCollider", {{"center", Vec(0, -0.1f, 0)}, {"size", Vec(1, 0.2f, 1)}})});
+    ground["components"] = Json::array(
+        {Component("MeshFilter", {{"mesh", "Meshes/Plane"}}),
+         Component("MeshRenderer",
+                   {{"material", "Materials/" + design.groundMaterial}, {"castShadows", false}}),
+         Component("BoxCollider",
+                   {{"center", Vec(0, -0.1f, 0)},
+                    {"size", Vec(kSolidGroundSize / kGroundSize, 0.2f, kSolidGroundSize / kGroundSize)}})});
     return ground;
 }
 
