@@ -51,6 +51,7 @@
 #include "services/sound/SoundManager.h"
 #include "services/system/HiddenCommand.h"
 #include "services/system/SystemService.h"
+#include "ui/DebugButton.h"
 #include "ui/DebugManager.h"
 #include "ui/DebugMenuBase.h"
 #include "ui/FpsView.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes() {
     registry.Register<EffectManager, Behaviour>("EffectManager");
     registry.Register<UiManager, Behaviour>("UiManager");
     registry.Register<DebugManager, Behaviour>("DebugManager");
+    registry.Register<DebugButton, Behaviour>("DebugButton");
     registry.Register<Level, Behaviour>("Level");
     engine::RegisterUiTypes();
     registry.Register<DfButton, Behaviour>("DfButton");

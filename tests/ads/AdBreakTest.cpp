@@ -8,9 +8,12 @@
 #include "LevelSession.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "frame/Data.h"
 #include "input/DfButton.h"
 #include "services/ads/AdKeysSlowstrike.h"
+#include "services/ads/AdService.h"
 #include "services/system/SystemService.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
@@ -105,5 +108,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdBreak,
                                                      {"zp_revenue placement=banner revenue=0.004"},
                                                      {"zp_error arg=AddService.InterstitialDisplayFailed"}}),
                          [](const auto& info) { return CaseNameOf(info.param.name); });
+
+// An ad that never closes, after the level was failed: the emergency button comes up over it after
+// 5 s, a tap on it ends the wait, and the same level starts again.
+TEST(AdBreakStuckAd, TheEmergencyButtonOverAStuckAdLetsThePlayerGoOn) {
+    engine::sdk::AdNetworkSettings network;
+    network.initializationDelay = 0.1f;
+    network.loadLatency = 0.5f;
+    network.adDuration = 0.0f;
+    network.closeButtonDelay = -1.0f;
+    MaxSdk::Configure(network);
+    AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
+    LevelSession session("AdBreakStuckAd");
+    ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 2400)) << "the enemy's strike";
+    ASSERT_TRUE(session.RunUntil([] { return MaxSdk::IsShowingFullScreenAd(); }, 600)) << "the interstitial";
+    Pelto::HyperCasual::AdService& ads = *session.data().game->system->adService;
+    GameObject* button = ads.emergencyNextButton->gameObject();
+    session.RunUntil([] { return false; }, 4 * 60 + 45);
+    EXPECT_FALSE(button->activeInHierarchy()) << "not before 5 s";
+    ASSERT_TRUE(session.RunUntil([&] { return button->activeInHierarchy(); }, 20));
+    if (auto shots = ShotsFolder(); !shots.empty())
+        session.Screenshot(shots + "/stuck-ad-emergency-button.png");
+    int attempts = session.Count("[GameManager.CoStartLevel] Level:0");
+    Vector2 at = engine::RectTransform::Of(button)->screenRect().center();
+    session.PointerDown(at);
+    session.Frame();
+    session.PointerUp(at);
+    session.Frame();
+    EXPECT_FALSE(ads.Playing);
+    EXPECT_TRUE(ads.LastAdShown);
+    EXPECT_FALSE(button->activeInHierarchy());
+    EXPECT_TRUE(
+        session.RunUntil([&] { return session.Count("[GameManager.CoStartLevel] Level:0") > attempts; }, 5));
+    EXPECT_TRUE(session.exceptions().empty());
+}
 
 }  // namespace

@@ -76,9 +76,9 @@ TEST(HeadlessFrame, ShowsTheStagedLevel) {
     EXPECT_LT(std::abs(ground[0] - ground[2]), 30) << "a grey floor at the bottom";
     Match fighter = FindPixels(picture, Orange);
     EXPECT_GT(fighter.count, 6000) << "the orange fighter";
-    Match grunts = FindPixels(picture, DarkRed);
-    EXPECT_GT(grunts.count, 6000) << "two dark red grunts";
-    EXPECT_LT(grunts.meanRow, fighter.meanRow) << "the grunts stand beyond the fighter, higher in the frame";
+    Match enemies = FindPixels(picture, DarkRed);
+    EXPECT_GT(enemies.count, 6000) << "the two dark red enemies";
+    EXPECT_LT(enemies.meanRow, fighter.meanRow) << "the enemies stand beyond the fighter, higher in the frame";
     EXPECT_GT(FindPixels(picture, ShadedFloor).count, 1000) << "their shadows on the floor";
     std::filesystem::remove_all(folder);
 }

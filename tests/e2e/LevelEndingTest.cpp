@@ -161,8 +161,12 @@ TEST(LevelEnding, WithoutInputTheStrikeFailsTheLevelAndTheSameLevelStartsAgain) 
 
 TEST(LevelEnding, TheRetryButtonEndsTheAttemptAsAFailAndRebuildsTheLevel) {
     LevelSession session(TestName());
-    ASSERT_TRUE(LandBlow(session));
+    ASSERT_TRUE(WaitForSetIk(session));
+    ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.Attack] Striker"));
+    // In the middle of the blow: the attack's sequences are abandoned with the level.
+    session.RunUntil([] { return false; }, 40);
     std::shared_ptr<LevelData> first = session.data().level;
+    ASSERT_TRUE(first->process.attack);
     GameObject* firstRoot = first->root->gameObject();
     session.data().game->ui->retryButton()->SetJustClicked(true);
     ASSERT_TRUE(session.RunUntilLogged(kSecondAttempt, 3));

@@ -10,6 +10,8 @@
 
 #include "Engine.h"
 #include "engine/core/FrameLoop.h"
+#include "engine/render/RenderQuality.h"
+#include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/sdk/Analytics.h"
@@ -43,6 +45,8 @@ protected:
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::PlayerPrefs::Reload();
+        // A phone's density: the default 250 dpi renders below it, so the record keeps it.
+        engine::Screen::SetDpi(420);
         engine::Scene::SetActive(&scene);
         // The ad SDK stand-in reports itself initialised in the first frame, as the ad wrapper would
         // have it; the ad service waits for that before the analytics start.
@@ -64,6 +68,9 @@ protected:
         Log::Unsubscribe(logId);
         engine::Scene::SetActive(nullptr);
         engine::PlayerPrefs::Reload();
+        engine::Screen::Reset();
+        engine::Screen::SetDpi(160);
+        engine::RenderQuality::SetActive(nullptr);
         std::filesystem::remove_all(dataDir);
     }
 

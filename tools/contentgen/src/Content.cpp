@@ -32,6 +32,8 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Effects/Bloods_Red.prefab.json", JsonText(BloodsRedPrefabJson())},
         {"Effects/SparksHit.prefab.json", JsonText(SparksHitPrefabJson())},
         {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
+        {"Pelto/Prefabs/DebugMenu.prefab.json", JsonText(DebugMenuPrefabJson())},
+        {"Pelto/Prefabs/FpsView.prefab.json", JsonText(FpsViewPrefabJson())},
         {"Prefabs/GdprDialog.prefab.json", JsonText(GdprDialogPrefabJson())},
     };
     for (GeneratedFile& sprite : LevelScreenSprites())

@@ -50,6 +50,14 @@ Json DirectionalLight() {
     return light;
 }
 
+// The rendering-quality table with the density of a new installation and the shortest side.
+Json ResolutionSettingsJson() {
+    Json assets = Json::array();
+    for (const std::string& path : RenderQualityPaths())
+        assets.push_back(path);
+    return {{"urpAssets", assets}, {"defaultUrpDpi", 250}, {"minVmin", 480}};
+}
+
 // The services facade and the services placed under it.
 Json Services() {
     Json sound =
@@ -59,11 +67,12 @@ Json Services() {
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
     Json system =
         Component("SystemService", {{"reviewRequestTimeInSeconds", 2400},
-                                    {"resolutionSettings", {{"defaultUrpDpi", 250}, {"minVmin", 480}}},
+                                    {"resolutionSettings", ResolutionSettingsJson()},
                                     {"soundManager", Ref("SystemService/SoundManager", "SoundManager")},
                                     {"adService", Ref("SystemService/AdService", "AdService")},
                                     {"hiddenCommand", Ref("SystemService/HiddenCommand", "HiddenCommand")},
-                                    {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")}});
+                                    {"canvasTransform", Ref("GameManager/UiManager/Canvas", "Transform")},
+                                    {"debugMenuPrefab", "Pelto/Prefabs/DebugMenu"}});
     Json children = Json::array({sound});
     for (Json& ads : AdServicesJson("SystemService"))
         children.push_back(std::move(ads));
@@ -85,7 +94,7 @@ Json GameManager() {
                Json::array({Component("LevelManager", {{"_levelList", "Levels/LevelList"}})})),
         Object("EffectManager", Json::array({Plain("EffectManager")})),
         LevelScreensJson("GameManager/UiManager"),
-        Object("DebugManager", Json::array({Plain("DebugManager")})),
+        DebugManagerJson("GameManager/DebugManager"),
     });
     return Object("GameManager", Json::array({manager}), managers);
 }

@@ -60,6 +60,13 @@ Json EnemyAttackColliderPrefabJson();
 Json BloodsRedPrefabJson();
 Json SparksHitPrefabJson();
 
+// The debug manager's object with its panel; managerPath is where the object sits in the scene.
+Json DebugManagerJson(const std::string& managerPath);
+
+// The services' debug menu ("Pelto/Prefabs/DebugMenu") and frame-rate view ("Pelto/Prefabs/FpsView").
+Json DebugMenuPrefabJson();
+Json FpsViewPrefabJson();
+
 // The system service's rendering-quality table: the assets' paths (without extension), in the
 // table's order, and the assets.
 std::vector<std::string> RenderQualityPaths();

@@ -12,6 +12,8 @@ struct Application {
     // The project's version, from the build.
     static std::string version;
     static inline std::string productName = "Slowstrike";
+    // The engine the application runs on (it shares the project's version).
+    static inline std::string engineName = "Slowstrike engine";
     // Set by the build configuration: development builds carry the debug tools. Tests may
     // switch it to see a release build's behaviour.
     static bool isDevelopmentBuild;

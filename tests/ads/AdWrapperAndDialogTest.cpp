@@ -1,0 +1,110 @@
+#include <gmock/gmock.h>
+
+#include "AdServiceFixture.h"
+#include "engine/sdk/Attribution.h"
+#include "engine/ui/Button.h"
+#include "services/ads/GdprDialog.h"
+#include "services/ads/ScalabilityAdWrapper.h"
+
+namespace {
+
+using engine::sdk::MaxSdk;
+using Pelto::ScalabilityAdWrapper;
+
+class ScalabilityAdWrapperTest : public AdServiceTest {
+protected:
+    void SetUp() override {
+        AdServiceTest::SetUp();
+        engine::sdk::Adjust::Reset();
+        MaxSdk::Configure(network);
+    }
+    void TearDown() override {
+        TestAdKeys::sdkKey = "test-sdk-key";
+        TestAdKeys::banner = "5555eeee6666ffff";
+        AdServiceTest::TearDown();
+    }
+    ScalabilityAdWrapper* Place() {
+        return GameObject::Create("ScalabilityAdWrapper", &scene)->AddComponent<ScalabilityAdWrapper>();
+    }
+};
+
+TEST_F(ScalabilityAdWrapperTest, StartsTheSdkAndPutsTheBannerUpOnceItIsReady) {
+    ScalabilityAdWrapper* wrapper = Place();
+    Frames(kFrame);
+    EXPECT_FALSE(wrapper->maxSdkInitComplete());
+    EXPECT_EQ(MaxSdk::BannerCount(), 0);
+    EXPECT_EQ(engine::sdk::Adjust::startCount(), 1);
+    EXPECT_EQ(engine::sdk::Adjust::lastConfig().environment, engine::sdk::Adjust::Environment::Production);
+    wrapper->OnHiddenCommand();
+    EXPECT_FALSE(MaxSdk::IsMediationDebuggerShown()) << "not before the SDK is ready";
+    RunUntil([&] { return wrapper->bannerInitComplete(); });
+    EXPECT_TRUE(wrapper->maxSdkInitComplete());
+    EXPECT_TRUE(MaxSdk::IsBannerShown("5555eeee6666ffff"));
+    EXPECT_EQ(MaxSdk::BannerBackgroundColor("5555eeee6666ffff"), Color(1, 1, 1, 0.8f));
+    Frames(1.0f);
+    EXPECT_EQ(MaxSdk::BannerCount(), 1);
+    wrapper->OnHiddenCommand();
+    EXPECT_TRUE(MaxSdk::IsMediationDebuggerShown());
+}
+
+TEST_F(ScalabilityAdWrapperTest, WithoutAKeyTheSdkStaysDownAndWithoutABannerIdNoBannerComes) {
+    TestAdKeys::sdkKey = "";
+    ScalabilityAdWrapper* wrapper = Place();
+    Frames(1.0f);
+    EXPECT_TRUE(Logged("No MaxSDK Key. Iniialization Skipped."));
+    EXPECT_TRUE(wrapper->maxSdkInitComplete());
+    EXPECT_FALSE(MaxSdk::IsInitialized());
+    scene.Clear();
+
+    TestAdKeys::sdkKey = "test-sdk-key";
+    TestAdKeys::banner = "";
+    wrapper = Place();
+    RunUntil([] { return MaxSdk::IsInitialized(); });
+    Frames(1.0f);
+    EXPECT_TRUE(wrapper->bannerInitComplete());
+    EXPECT_EQ(MaxSdk::BannerCount(), 0);
+}
+
+class GdprDialogTest : public AdServiceTest {
+protected:
+    Pelto::GdprDialog* Open() {
+        Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
+        auto prefab = Resources::Load<Prefab>("Prefabs/GdprDialog");
+        EXPECT_TRUE(prefab);
+        auto* canvas = GameObject::Create("Canvas", &scene);
+        return engine::Instantiate(prefab->root(), canvas->transform())->GetComponent<Pelto::GdprDialog>();
+    }
+};
+
+TEST_F(GdprDialogTest, WaitsBehindItsBlackScreenUntilAccepted) {
+    Pelto::GdprDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(dialog->blackScreen);
+    EXPECT_FALSE(dialog->blackScreen->activeSelf()) << "hidden when it wakes";
+    dialog->ShowBlackScreen();
+    EXPECT_TRUE(dialog->blackScreen->activeSelf());
+    bool ended = false;
+    auto run = [](Pelto::GdprDialog* d, bool* done) -> Routine {
+        co_yield d->CoShow();
+        *done = true;
+    };
+    dialog->StartCoroutine(run(dialog, &ended));
+    Frames(1.0f);
+    EXPECT_FALSE(ended);
+    dialog->acceptButton->onClick.Invoke();
+    Frames(kFrame * 2);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(Logged("OnClickGdprAccept"));
+    EXPECT_THAT(dialog->privacyPolicyUrl, ::testing::StartsWith("https://"));
+}
+
+TEST_F(GdprDialogTest, APolicyAddressThatIsNotAWebAddressIsNeverOpened) {
+    Pelto::GdprDialog* dialog = Open();
+    ASSERT_NE(dialog, nullptr);
+    dialog->privacyPolicyUrl = "file:///etc/passwd";
+    dialog->privacyPolicyButton->onClick.Invoke();
+    EXPECT_TRUE(Logged("OnClickGdprPrivacyPolicy"));
+    EXPECT_TRUE(Logged("[Application.OpenURL] refused address: file:///etc/passwd"));
+}
+
+}  // namespace
