@@ -21,6 +21,7 @@ T Number(std::string_view flag, std::string_view text) {
 const char* Usage() {
     return "usage: slowstrike [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--content DIR]\n"
            "                  [--screenshot FILE.png] [--script FILE] [--settings DIR] [--offline]\n"
+           "                  [--export-replay FILE.mp4|FILE.webm]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -60,6 +61,8 @@ Options ParseOptions(int argc, char** argv) {
             options.analytics = true;
         } else if (flag == "--analytics-json") {
             options.analyticsJson = true;
+        } else if (flag == "--export-replay") {
+            options.exportReplay = value();
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else {

@@ -16,6 +16,8 @@ struct Options {
     bool analyticsJson = false;  // the same as JSON lines
     std::string settingsDir;     // empty: the settings/ of this build (ad keys, simulated ad network)
     bool offline = false;        // the device reports no internet reachability
+    std::string
+        exportReplay;  // write the first cleared level's replay to this video file (.mp4/.webm), then exit
     bool help = false;
 };
 

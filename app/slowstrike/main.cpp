@@ -1,6 +1,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <thread>
 
 #include "EngineSetup.h"
@@ -18,6 +20,7 @@
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
 #include "frame/GameTypes.h"
+#include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
 
 namespace {
@@ -63,6 +66,25 @@ void LoadMainScene() {
     engine::Instantiate(scene->root(), nullptr);
 }
 
+// Ten minutes of 60 fps frames: far more than a level and its replay take.
+constexpr int kExportFrameLimit = 36000;
+
+// Throws when the replay video was not written, saying why.
+void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit) {
+    if (exporter.state() == ReplayExporter::State::Done) {
+        engine::Log::Info("[main] replay video " + exporter.path().string());
+        return;
+    }
+    if (exporter.state() == ReplayExporter::State::Failed)
+        throw std::runtime_error("the replay video was not written: " + exporter.error());
+    throw std::runtime_error(
+        exporter.state() == ReplayExporter::State::Waiting
+            ? fmt::format("the replay video was not written: no level reached its replay in {} frames",
+                          frameLimit.value_or(0))
+            : fmt::format("the replay video was not written: the run ended mid-replay, after {} frames",
+                          frameLimit.value_or(0)));
+}
+
 int Run(const Options& options) {
     Configure(options);
     engine::Scene scene("Main");
@@ -76,10 +98,20 @@ int Run(const Options& options) {
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
     LoadMainScene();
+    std::unique_ptr<ReplayExporter> exporter;
+    std::optional<int> frameLimit = options.frames;
+    if (!options.exportReplay.empty()) {
+        exporter = std::make_unique<ReplayExporter>(platform.renderer(), options.exportReplay);
+        // A headless run that never clears its level must still end.
+        if (!frameLimit && options.headless)
+            frameLimit = kExportFrameLimit;
+    }
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
-    for (int frame = 0; !options.frames || frame < *options.frames; ++frame) {
+    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+        if (exporter && exporter->finished())
+            break;
         if (!platform.PumpEvents())
             break;
         if (options.headless) {
@@ -92,6 +124,8 @@ int Run(const Options& options) {
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
     }
+    if (exporter)
+        ReportExport(*exporter, frameLimit);
     if (!options.screenshot.empty()) {
         if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);

@@ -1,0 +1,62 @@
+// A timed run: the first level cleared by a scripted finger, then one pass of its replay exported
+// at the screen's size. Prints what the export costs the main thread per video frame (reading the
+// frame back and handing it over; on a software renderer the read-back also waits for the frame's
+// drawing to finish, so the whole frame's cost with and without the export is printed too) beside what the
+// encoding thread spends on it.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "LevelDrag.h"
+#include "LevelSession.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/video/VideoFormat.h"
+#include "replay/ReplayExporter.h"
+
+int main() {
+    LevelSession session("ReplayExportBench");
+    auto format = engine::video::ChooseVideoFormat();
+    if (!format) {
+        std::fprintf(stderr, "no video encoder in this libavcodec\n");
+        return 1;
+    }
+    std::filesystem::path path = std::filesystem::path(session.folder()) / ("bench" + format->extension);
+    ReplayExporter exporter(*engine::RenderSystem::current(), path);
+    if (!LandBlow(session) || !LandBlow(session, PlayerIkType::LeftLeg, HipsOf)) {
+        std::fprintf(stderr, "the scripted finger did not clear the level\n");
+        return 1;
+    }
+    using Clock = std::chrono::steady_clock;
+    double exportingFrameSeconds = 0.0;
+    int exportingFrames = 0;
+    for (int frame = 0; frame < 3000 && !exporter.finished(); ++frame) {
+        bool capturing = exporter.state() == ReplayExporter::State::Capturing;
+        auto started = Clock::now();
+        session.Frame();
+        if (capturing) {
+            exportingFrameSeconds += std::chrono::duration<double>(Clock::now() - started).count();
+            ++exportingFrames;
+        }
+    }
+    if (exporter.state() != ReplayExporter::State::Done) {
+        std::fprintf(stderr, "the export did not finish: %s\n", exporter.error().c_str());
+        return 1;
+    }
+    // The same replay again without the export, for the frame cost it adds.
+    auto started = Clock::now();
+    for (int frame = 0; frame < exportingFrames; ++frame)
+        session.Frame();
+    double plainFrameSeconds =
+        std::chrono::duration<double>(Clock::now() - started).count() / exportingFrames;
+    int frames = exporter.framesCaptured();
+    std::printf("exported %d frames (%s, %s)\n", frames, format->encoderName.c_str(), path.string().c_str());
+    std::printf("main thread, read back and hand over: %.3f ms per exported frame\n",
+                1000.0 * exporter.mainThreadSeconds() / frames);
+    std::printf("main thread, whole game frame while exporting: %.3f ms (%d frames)\n",
+                1000.0 * exportingFrameSeconds / std::max(1, exportingFrames), exportingFrames);
+    std::printf("main thread, whole game frame of the replay without exporting: %.3f ms\n",
+                1000.0 * plainFrameSeconds);
+    std::printf("encoding thread, convert and encode: %.3f ms per exported frame\n",
+                1000.0 * exporter.encoderSeconds() / frames);
+    return 0;
+}

@@ -1,0 +1,231 @@
+#include "engine/video/VideoFileEncoder.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine::video {
+namespace {
+
+std::string AvError(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// Named like the other atomic writes' temporaries, so one left by a killed process is swept
+// away at the next start.
+std::filesystem::path TemporaryFor(const std::filesystem::path& path) {
+    static std::atomic<int> counter{0};
+    std::filesystem::path temporary = path;
+    temporary += ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
+    return temporary;
+}
+
+void CheckSettings(const std::filesystem::path& path, const VideoSettings& settings) {
+    auto fail = [&](const std::string& why) {
+        throw std::runtime_error("video " + path.string() + ": " + why);
+    };
+    if (settings.width <= 0 || settings.height <= 0)
+        fail("the frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+             " is empty");
+    if (settings.width % 2 != 0 || settings.height % 2 != 0)
+        fail("the frame size " + std::to_string(settings.width) + "x" + std::to_string(settings.height) +
+             " must be even");
+    if (settings.inputWidth() <= 0 || settings.inputHeight() <= 0)
+        fail("the source size " + std::to_string(settings.inputWidth()) + "x" +
+             std::to_string(settings.inputHeight()) + " is empty");
+    if (settings.framesPerSecond <= 0 || settings.framesPerSecond > 240)
+        fail("the frame rate " + std::to_string(settings.framesPerSecond) + " lies outside 1-240");
+}
+
+// Fast settings: exports must keep pace with the renderer on a phone-class machine.
+void TuneEncoder(AVCodecContext* codec, const VideoFormat& format) {
+    if (format.codec == VideoCodec::H264) {
+        av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+        av_opt_set(codec->priv_data, "crf", "20", 0);
+    } else {
+        av_opt_set(codec->priv_data, "deadline", "realtime", 0);
+        av_opt_set(codec->priv_data, "cpu-used", "8", 0);
+        av_opt_set(codec->priv_data, "row-mt", "1", 0);
+        codec->bit_rate = 4'000'000;
+    }
+}
+
+}  // namespace
+
+struct VideoFileEncoder::Backend {
+    std::filesystem::path path;
+    std::filesystem::path temporary;
+    VideoSettings settings;
+    AVFormatContext* container = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVStream* stream = nullptr;
+    SwsContext* scaler = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    int frames = 0;
+    bool finished = false;
+
+    [[noreturn]] void Fail(const std::string& what, int code) const {
+        throw std::runtime_error("video " + path.string() + ": " + what + " (" + AvError(code) + ")");
+    }
+
+    void Open(const VideoFormat& format) {
+        const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoderName.c_str());
+        if (!encoder)
+            throw std::runtime_error("video " + path.string() + ": this libavcodec has no " +
+                                     format.encoderName + " encoder");
+        int error =
+            avformat_alloc_output_context2(&container, nullptr, format.muxerName.c_str(), temporary.c_str());
+        if (error < 0)
+            Fail("cannot make a " + format.muxerName + " container", error);
+        stream = avformat_new_stream(container, nullptr);
+        codec = avcodec_alloc_context3(encoder);
+        if (!stream || !codec)
+            Fail("out of memory", AVERROR(ENOMEM));
+        codec->width = settings.width;
+        codec->height = settings.height;
+        codec->time_base = AVRational{1, settings.framesPerSecond};
+        codec->framerate = AVRational{settings.framesPerSecond, 1};
+        codec->pix_fmt = AV_PIX_FMT_YUV420P;
+        codec->gop_size = settings.framesPerSecond;
+        if (container->oformat->flags & AVFMT_GLOBALHEADER)
+            codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        TuneEncoder(codec, format);
+        if ((error = avcodec_open2(codec, encoder, nullptr)) < 0)
+            Fail("cannot open the " + format.encoderName + " encoder", error);
+        if ((error = avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
+            Fail("cannot describe the stream", error);
+        stream->time_base = codec->time_base;
+        stream->avg_frame_rate = codec->framerate;
+        if ((error = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE)) < 0)
+            Fail("cannot write " + temporary.string(), error);
+        if ((error = avformat_write_header(container, nullptr)) < 0)
+            Fail("cannot write the container header", error);
+        OpenConversion();
+    }
+
+    void OpenConversion() {
+        scaler =
+            sws_getContext(settings.inputWidth(), settings.inputHeight(), AV_PIX_FMT_RGBA, settings.width,
+                           settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        frame = av_frame_alloc();
+        packet = av_packet_alloc();
+        if (!scaler || !frame || !packet)
+            Fail("cannot set up the colour conversion", AVERROR(ENOMEM));
+        frame->format = AV_PIX_FMT_YUV420P;
+        frame->width = settings.width;
+        frame->height = settings.height;
+        if (int error = av_frame_get_buffer(frame, 0); error < 0)
+            Fail("cannot allocate a frame", error);
+    }
+
+    void Convert(const std::uint8_t* rgba) {
+        if (int error = av_frame_make_writable(frame); error < 0)
+            Fail("cannot reuse the frame", error);
+        int stride = settings.inputWidth() * 4;
+        const std::uint8_t* source = rgba;
+        if (settings.bottomRowFirst) {
+            // Start at the last row and step backwards: the picture comes out upright.
+            source = rgba + static_cast<std::ptrdiff_t>(stride) * (settings.inputHeight() - 1);
+            stride = -stride;
+        }
+        const std::uint8_t* planes[1] = {source};
+        sws_scale(scaler, planes, &stride, 0, settings.inputHeight(), frame->data, frame->linesize);
+    }
+
+    // Sends a frame (or the end, for nullptr) and writes every packet the encoder has ready.
+    void Encode(AVFrame* input) {
+        int error = avcodec_send_frame(codec, input);
+        if (error < 0)
+            Fail("the encoder refused a frame", error);
+        while ((error = avcodec_receive_packet(codec, packet)) >= 0) {
+            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            packet->stream_index = stream->index;
+            error = av_interleaved_write_frame(container, packet);
+            if (error < 0)
+                Fail("cannot write to " + temporary.string(), error);
+        }
+        if (error != AVERROR(EAGAIN) && error != AVERROR_EOF)
+            Fail("the encoder failed", error);
+    }
+
+    void Close() {
+        if (container && container->pb)
+            avio_closep(&container->pb);
+    }
+
+    ~Backend() {
+        sws_freeContext(scaler);
+        av_frame_free(&frame);
+        av_packet_free(&packet);
+        avcodec_free_context(&codec);
+        Close();
+        avformat_free_context(container);
+        if (!finished) {
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+        }
+    }
+};
+
+VideoFileEncoder::VideoFileEncoder(const std::filesystem::path& path, const VideoSettings& settings,
+                                   const VideoFormat& format)
+    : backend_(std::make_unique<Backend>()) {
+    CheckSettings(path, settings);
+    backend_->path = path;
+    backend_->temporary = TemporaryFor(path);
+    backend_->settings = settings;
+    backend_->Open(format);
+}
+
+VideoFileEncoder::~VideoFileEncoder() = default;
+
+void VideoFileEncoder::AddFrame(const std::uint8_t* rgba) {
+    Backend& b = *backend_;
+    if (b.finished)
+        throw std::logic_error("video " + b.path.string() + ": a frame after Finish");
+    b.Convert(rgba);
+    b.frame->pts = b.frames;
+    b.Encode(b.frame);
+    ++b.frames;
+}
+
+void VideoFileEncoder::Finish() {
+    Backend& b = *backend_;
+    if (b.finished)
+        return;
+    if (b.frames == 0)
+        throw std::runtime_error("video " + b.path.string() + ": no frames to write");
+    b.Encode(nullptr);
+    if (int error = av_write_trailer(b.container); error < 0)
+        b.Fail("cannot finish the container", error);
+    if (int error = avio_closep(&b.container->pb); error < 0)
+        b.Fail("cannot close " + b.temporary.string(), error);
+    std::error_code error;
+    std::filesystem::rename(b.temporary, b.path, error);
+    if (error)
+        throw std::runtime_error("video " + b.path.string() + ": cannot move the finished file into place (" +
+                                 error.message() + ")");
+    b.finished = true;
+}
+
+int VideoFileEncoder::framesWritten() const {
+    return backend_->frames;
+}
+const std::filesystem::path& VideoFileEncoder::path() const {
+    return backend_->path;
+}
+
+}  // namespace engine::video

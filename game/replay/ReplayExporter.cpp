@@ -1,0 +1,183 @@
+#include "replay/ReplayExporter.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
+#include "engine/runtime/Log.h"
+#include "engine/runtime/Time.h"
+#include "engine/video/FrameCapture.h"
+#include "frame/Data.h"
+#include "frame/GameManager.h"
+#include "frame/LevelData.h"
+#include "replay/LevelRecorder.h"
+
+namespace {
+
+// Before every UI canvas (they draw at order 0 and up).
+constexpr int kCaptureOrder = -100;
+
+int EvenDown(int value) {
+    return std::max(2, value - value % 2);
+}
+
+std::string SafeFileName(const std::string& name) {
+    std::string safe;
+    for (char c : name)
+        safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return safe.empty() ? "Level" : safe;
+}
+
+LevelData* CurrentLevel() {
+    GameManager* game = GameManager::instance();
+    return game && game->data() ? game->data()->level.get() : nullptr;
+}
+
+}  // namespace
+
+ReplayExporter::ReplayExporter(engine::RenderSystem& renderer, std::filesystem::path path,
+                               ReplayExportSettings settings)
+    : renderer_(renderer), path_(std::move(path)), settings_(settings) {
+    format_ = path_.empty() ? engine::video::ChooseVideoFormat()
+                            : engine::video::VideoFormatForExtension(path_.extension().string());
+    if (!format_) {
+        state_ = State::Failed;
+        error_ = path_.empty() ? "this build of libavcodec can encode neither H.264 nor VP9"
+                               : "cannot write a video as \"" + path_.extension().string() + "\" (" +
+                                     path_.string() + "): use .mp4 or .webm";
+        engine::Log::Error("[ReplayExporter] " + error_);
+        return;
+    }
+    overlayId_ =
+        renderer_.AddOverlay([this](const engine::OverlayPass& pass) { OnFrame(pass); }, kCaptureOrder);
+}
+
+ReplayExporter::~ReplayExporter() {
+    if (overlayId_)
+        renderer_.RemoveOverlay(overlayId_);
+}
+
+std::filesystem::path ReplayExporter::DefaultPath(const std::string& levelName,
+                                                  const std::string& extension) {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d_%H-%M-%S", &local);
+    return std::filesystem::path(engine::Application::persistentDataPath()) / "Replays" /
+           (SafeFileName(levelName) + "_" + stamp + extension);
+}
+
+float ReplayExporter::ReplaySeconds(const LevelRecorder& recorder, float minTimeScale) {
+    const auto& times = recorder.times();
+    const auto& scales = recorder.timeScales();
+    double seconds = 0.0;
+    float previous = 0.0f;
+    for (size_t i = 0; i < times.size(); ++i) {
+        // The replay runs each recorded stretch at its own time scale, never below the floor.
+        float scale = std::max(scales[i], minTimeScale);
+        if (scale > 0.0f)
+            seconds += (times[i] - previous) / scale;
+        previous = times[i];
+    }
+    return static_cast<float>(seconds);
+}
+
+void ReplayExporter::OnFrame(const engine::OverlayPass& pass) {
+    if (state_ == State::Encoding) {
+        auto progress = export_->progress();
+        if (progress.finished || progress.failed()) {
+            state_ = progress.failed() ? State::Failed : State::Done;
+            error_ = progress.error;
+            if (state_ == State::Done)
+                engine::Log::Info("[ReplayExporter] saved " + path_.string());
+            else
+                engine::Log::Error("[ReplayExporter] " + error_);
+        }
+        return;
+    }
+    if (state_ != State::Waiting && state_ != State::Capturing)
+        return;
+    LevelData* level = CurrentLevel();
+    LevelRecorder* recorder = level ? level->levelRecorder.get() : nullptr;
+    bool playing = recorder && level->replay && recorder->playing();
+    float normalized = playing ? recorder->normalizedTime() : 0.0f;
+    // A pass starts when the replay begins, or when it loops back to its first frame.
+    if (state_ == State::Waiting && playing && (!wasPlaying_ || normalized < lastNormalizedTime_))
+        Begin(pass, *level);
+    wasPlaying_ = playing;
+    lastNormalizedTime_ = normalized;
+    if (state_ != State::Capturing)
+        return;
+    Capture(pass);
+    if (!playing || normalized >= 1.0f || export_->progress().failed()) {
+        export_->Close();
+        state_ = State::Encoding;
+    }
+}
+
+void ReplayExporter::Begin(const engine::OverlayPass& pass, const LevelData& level) {
+    if (path_.empty())
+        path_ = DefaultPath(level.name, format_->extension);
+    std::error_code ignored;
+    if (path_.has_parent_path())
+        std::filesystem::create_directories(path_.parent_path(), ignored);
+    engine::video::VideoSettings video;
+    video.width = EvenDown(settings_.width > 0 ? settings_.width : engine::Screen::width());
+    video.height = EvenDown(settings_.height > 0 ? settings_.height : engine::Screen::height());
+    video.framesPerSecond = settings_.framesPerSecond;
+    video.bottomRowFirst = true;
+    video.sourceWidth = pass.size.width;
+    video.sourceHeight = pass.size.height;
+    float seconds = ReplaySeconds(*level.levelRecorder, level.replayMinTimeScale);
+    expectedFrames_ =
+        std::max(1, static_cast<int>(std::ceil(seconds * static_cast<float>(video.framesPerSecond))));
+    export_ = std::make_unique<engine::video::VideoExport>(path_, video, *format_, expectedFrames_);
+    elapsed_ = 0.0;
+    state_ = State::Capturing;
+    engine::Log::Info("[ReplayExporter] exporting " + path_.string());
+}
+
+void ReplayExporter::Capture(const engine::OverlayPass& pass) {
+    auto started = std::chrono::steady_clock::now();
+    // Each video frame shows what is on screen at its moment of the unscaled clock: a game
+    // frame longer than the video's repeats, a shorter one may be skipped.
+    elapsed_ += Time::unscaledDeltaTime;
+    int due = static_cast<int>(std::floor(elapsed_ * settings_.framesPerSecond + 1e-3));
+    if (framesCaptured_ == 0)
+        due = std::max(due, 1);
+    if (due > framesCaptured_) {
+        engine::video::ReadFramebufferPixels(pass.framebuffer, pass.size.width, pass.size.height, pixels_);
+        while (framesCaptured_ < due && export_->PushFrame(pixels_.data()))
+            ++framesCaptured_;
+    }
+    mainThreadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+ReplayExporter::State ReplayExporter::state() const {
+    return state_;
+}
+
+float ReplayExporter::progress() const {
+    if (state_ == State::Done)
+        return 1.0f;
+    if (!export_ || expectedFrames_ <= 0)
+        return 0.0f;
+    auto progress = export_->progress();
+    float captured =
+        std::min(1.0f, static_cast<float>(framesCaptured_) / static_cast<float>(expectedFrames_));
+    float written =
+        std::min(1.0f, static_cast<float>(progress.framesWritten) / static_cast<float>(expectedFrames_));
+    return 0.5f * (captured + written);
+}
+
+std::string ReplayExporter::error() const {
+    return error_;
+}
+
+double ReplayExporter::encoderSeconds() const {
+    return export_ ? export_->progress().encodeSeconds : 0.0;
+}

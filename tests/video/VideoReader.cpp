@@ -1,0 +1,111 @@
+#include "VideoReader.h"
+
+#include <cmath>
+#include <memory>
+#include <stdexcept>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+struct Reader {
+    AVFormatContext* container = nullptr;
+    AVCodecContext* codec = nullptr;
+    AVFrame* frame = av_frame_alloc();
+    AVPacket* packet = av_packet_alloc();
+    SwsContext* scaler = nullptr;
+    ~Reader() {
+        sws_freeContext(scaler);
+        av_packet_free(&packet);
+        av_frame_free(&frame);
+        avcodec_free_context(&codec);
+        avformat_close_input(&container);
+    }
+};
+
+void Check(int code, const std::string& what) {
+    if (code < 0) {
+        char text[AV_ERROR_MAX_STRING_SIZE] = {};
+        av_strerror(code, text, sizeof text);
+        throw std::runtime_error(what + ": " + text);
+    }
+}
+
+void Keep(Reader& reader, DecodedVideo& video) {
+    int width = reader.frame->width, height = reader.frame->height;
+    reader.scaler =
+        sws_getCachedContext(reader.scaler, width, height, static_cast<AVPixelFormat>(reader.frame->format),
+                             width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    std::uint8_t* planes[1] = {rgb.data()};
+    int stride[1] = {width * 3};
+    sws_scale(reader.scaler, reader.frame->data, reader.frame->linesize, 0, height, planes, stride);
+    video.frames.push_back(std::move(rgb));
+}
+
+void Drain(Reader& reader, DecodedVideo& video) {
+    while (avcodec_receive_frame(reader.codec, reader.frame) >= 0)
+        Keep(reader, video);
+}
+
+}  // namespace
+
+DecodedVideo ReadVideo(const std::filesystem::path& path) {
+    Reader reader;
+    Check(avformat_open_input(&reader.container, path.c_str(), nullptr, nullptr), "open " + path.string());
+    Check(avformat_find_stream_info(reader.container, nullptr), "stream info of " + path.string());
+    const AVCodec* decoder = nullptr;
+    int index = av_find_best_stream(reader.container, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    Check(index, "no video stream in " + path.string());
+    AVStream* stream = reader.container->streams[index];
+    reader.codec = avcodec_alloc_context3(decoder);
+    Check(avcodec_parameters_to_context(reader.codec, stream->codecpar), "decoder parameters");
+    Check(avcodec_open2(reader.codec, decoder, nullptr), "open the decoder");
+
+    DecodedVideo video;
+    video.container = reader.container->iformat->name;
+    video.codec = decoder->name;
+    video.width = stream->codecpar->width;
+    video.height = stream->codecpar->height;
+    video.framesPerSecond = av_q2d(stream->avg_frame_rate);
+    if (stream->duration != AV_NOPTS_VALUE)
+        video.durationSeconds = static_cast<double>(stream->duration) * av_q2d(stream->time_base);
+    else
+        video.durationSeconds = static_cast<double>(reader.container->duration) / AV_TIME_BASE;
+    while (av_read_frame(reader.container, reader.packet) >= 0) {
+        if (reader.packet->stream_index == index) {
+            Check(avcodec_send_packet(reader.codec, reader.packet), "decode");
+            Drain(reader, video);
+        }
+        av_packet_unref(reader.packet);
+    }
+    avcodec_send_packet(reader.codec, nullptr);
+    Drain(reader, video);
+    return video;
+}
+
+double FrameDifference(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    if (a.size() != b.size() || a.empty())
+        return 255.0;
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        sum += std::abs(static_cast<int>(a[i]) - static_cast<int>(b[i]));
+    return sum / static_cast<double>(a.size());
+}
+
+double FrameSpread(const std::vector<std::uint8_t>& frame) {
+    if (frame.empty())
+        return 0.0;
+    double mean = 0.0;
+    for (std::uint8_t v : frame)
+        mean += v;
+    mean /= static_cast<double>(frame.size());
+    double deviation = 0.0;
+    for (std::uint8_t v : frame)
+        deviation += std::abs(v - mean);
+    return deviation / static_cast<double>(frame.size());
+}
