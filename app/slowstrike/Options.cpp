@@ -19,8 +19,9 @@ T Number(std::string_view flag, std::string_view text) {
 }  // namespace
 
 const char* Usage() {
-    return "usage: slowstrike [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--content DIR]\n"
-           "                  [--screenshot FILE.png] [--script FILE] [--settings DIR] [--offline]\n"
+    return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
+           "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
+           "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
            "                  [--export-replay FILE.mp4|FILE.webm]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
@@ -36,6 +37,19 @@ Options ParseOptions(int argc, char** argv) {
         };
         if (flag == "--headless") {
             options.headless = true;
+        } else if (flag == "--autoplay") {
+            options.autoplay = true;
+        } else if (flag == "--autoplay-mistake") {
+            options.autoplay = true;
+            options.autoplayMistake = true;
+        } else if (flag == "--levels") {
+            options.levels = Number<int>(flag, value());
+            if (options.levels < 1)
+                throw std::invalid_argument("--levels must be at least 1");
+        } else if (flag == "--no-render") {
+            options.render = false;
+        } else if (flag == "--dump-state") {
+            options.dumpState = value();
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
             if (frames < 0)
@@ -69,6 +83,12 @@ Options ParseOptions(int argc, char** argv) {
             throw std::invalid_argument("unknown argument \"" + std::string(flag) + "\"");
         }
     }
+    if (!options.render && !options.headless)
+        throw std::invalid_argument("--no-render needs --headless (a window always draws)");
+    if (!options.render && !options.exportReplay.empty())
+        throw std::invalid_argument("--export-replay needs rendering: drop --no-render");
+    if (!options.render && !options.screenshot.empty())
+        throw std::invalid_argument("--screenshot needs rendering: drop --no-render");
     if (options.analytics && options.analyticsJson)
         throw std::invalid_argument("--analytics and --analytics-json cannot be used together");
     return options;

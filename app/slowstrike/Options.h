@@ -6,18 +6,23 @@
 // What the command line asks of the game.
 struct Options {
     bool headless = false;
-    std::optional<int> frames;   // run this many frames, then exit; none: until closed
-    float dt = 1.0f / 60.0f;     // the fixed frame time of headless runs
-    std::string dataDir;         // empty: the default persistent data folder
-    std::string contentDir;      // empty: the content/ of this build
-    std::string screenshot;      // headless: write the last frame here as PNG
-    std::string script;          // headless: scripted pointer and key input
-    bool analytics = false;      // print what the analytics store of the data folder holds, then exit
-    bool analyticsJson = false;  // the same as JSON lines
-    std::string settingsDir;     // empty: the settings/ of this build (ad keys, simulated ad network)
-    bool offline = false;        // the device reports no internet reachability
-    std::string
-        exportReplay;  // write the first cleared level's replay to this video file (.mp4/.webm), then exit
+    bool render = true;            // --no-render: headless logic only, no graphics context
+    std::optional<int> frames;     // run this many frames, then exit; none: until closed
+    float dt = 1.0f / 60.0f;       // the fixed frame time of headless runs
+    std::string dataDir;           // empty: the default persistent data folder
+    std::string contentDir;        // empty: the content/ of this build
+    std::string screenshot;        // headless: write the last frame here as PNG
+    std::string script;            // headless: scripted pointer and key input
+    bool analytics = false;        // print what the analytics store of the data folder holds, then exit
+    bool analyticsJson = false;    // the same as JSON lines
+    std::string dumpState;         // at exit, every object's world placement and the save, as text
+    std::string settingsDir;       // empty: the settings/ of this build (ad keys, simulated ad network)
+    bool offline = false;          // the device reports no internet reachability
+    bool autoplay = false;         // the game plays itself (autoplay)
+    bool autoplayMistake = false;  // ... dragging limbs away from the enemy, so every attempt fails
+    int levels = 1;                // autoplay: level attempts to play before exiting
+    // Write the first cleared level's replay to this video file (.mp4/.webm), then exit.
+    std::string exportReplay;
     bool help = false;
 };
 

@@ -7,6 +7,8 @@
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "StateDump.h"
+#include "autoplay/AutoPlayer.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
@@ -20,6 +22,7 @@
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
 #include "frame/GameTypes.h"
+#include "frame/MainManager.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
 
@@ -58,12 +61,25 @@ void Configure(const Options& options) {
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
-void LoadMainScene() {
+engine::GameObject* LoadMainScene() {
     auto scene = engine::Resources::Load<engine::Prefab>(kMainScene);
     if (!scene)
         throw std::runtime_error(std::string("the main scene \"") + kMainScene + "\" is missing from " +
                                  engine::Resources::contentRoot().string());
-    engine::Instantiate(scene->root(), nullptr);
+    return engine::Instantiate(scene->root(), nullptr);
+}
+
+// One line per ended attempt, then a summary: what a person watching the run wants to know.
+std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
+    if (!options.autoplay)
+        return nullptr;
+    return std::make_unique<AutoPlayer>(
+        options.levels, options.autoplayMistake, [](const AutoPlayer::Attempt& a) {
+            std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s\n", a.attempts,
+                        a.level.c_str(), a.cleared ? "cleared" : "failed",
+                        a.replayShown ? " (replay shown)" : "", a.gameTime, a.wallSeconds);
+            std::fflush(stdout);
+        });
 }
 
 // Ten minutes of 60 fps frames: far more than a level and its replay take.
@@ -93,11 +109,13 @@ int Run(const Options& options) {
     SetUpEngine(loop);
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
+    platformOptions.render = options.render;
     platformOptions.window = {"Slowstrike", 540, 960, true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
-    LoadMainScene();
+    MainManager* main = LoadMainScene()->GetComponent<MainManager>();
+    std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
     if (!options.exportReplay.empty()) {
@@ -109,11 +127,25 @@ int Run(const Options& options) {
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
+    auto started = last;
+    // An attempt that never ends would hold an autoplay run for ever.
+    constexpr int kMaxFramesPerAttempt = 60 * 600;
+    int attemptFrames = 0, attemptsSeen = 0;
     for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
         if (exporter && exporter->finished())
             break;
         if (!platform.PumpEvents())
             break;
+        if (autoplayer) {
+            autoplayer->Feed(main ? main->data() : nullptr);
+            if (autoplayer->finished())
+                break;
+            attemptFrames = autoplayer->ended() == attemptsSeen ? attemptFrames + 1 : 0;
+            attemptsSeen = autoplayer->ended();
+            if (attemptFrames > kMaxFramesPerAttempt)
+                throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
+                                                     attemptsSeen + 1, kMaxFramesPerAttempt));
+        }
         if (options.headless) {
             loop.RunFrame(options.dt);
             continue;
@@ -131,10 +163,20 @@ int Run(const Options& options) {
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
         engine::Log::Info("[main] screenshot " + options.screenshot);
     }
+    if (!options.dumpState.empty())
+        DumpSceneState(scene, options.dumpState);
+    int status = 0;
+    if (autoplayer) {
+        double wall = std::chrono::duration<double>(Clock::now() - started).count();
+        std::printf("[AutoPlay] done: %d of %d attempts, %d cleared, %d failed, %.2f s wall time\n",
+                    autoplayer->ended(), options.levels, autoplayer->cleared(), autoplayer->failed(), wall);
+        std::fflush(stdout);
+        status = autoplayer->finished() ? 0 : 1;
+    }
     scene.Clear();
     // What the last frames logged reaches the analytics database before the program ends.
     engine::sdk::Analytics::Shutdown();
-    return 0;
+    return status;
 }
 
 // Prints what the analytics store of the data folder holds; reads only, never creates the file.

@@ -117,6 +117,52 @@ TEST_F(ContentTest, FixedCollidersJoinTheSimulation) {
     EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
 }
 
+// Settings are checked when they change, not every step: a change in play is still caught,
+// reported once, and mending it brings the joint back.
+TEST_F(ContentTest, JointSettingsChangedInPlayAreCheckedAgain) {
+    GameObject* bone = Child("Bone");
+    bone->AddComponent<CapsuleCollider>();
+    auto* parent = bone->AddComponent<Rigidbody>();
+    parent->isKinematic = true;
+    GameObject* arm = Child("Arm");
+    arm->AddComponent<CapsuleCollider>();
+    arm->AddComponent<Rigidbody>();
+    auto* joint = arm->AddComponent<CharacterJoint>();
+    joint->connectedBody = parent;
+    PhysicsWorld& world = PhysicsWorld::For(scene);
+    Steps(2);
+    ASSERT_EQ(world.jointCount(), 1);
+
+    struct Change {
+        const char* name;
+        void (*spoil)(CharacterJoint&);
+        void (*mend)(CharacterJoint&);
+    };
+    const Change changes[] = {
+        {"swing1Limit", [](CharacterJoint& j) { j.swing1Limit.limit = -5.0f; },
+         [](CharacterJoint& j) { j.swing1Limit.limit = 40.0f; }},
+        {"projectionDistance", [](CharacterJoint& j) { j.projectionDistance = -1.0f; },
+         [](CharacterJoint& j) { j.projectionDistance = 0.1f; }},
+        {"axis", [](CharacterJoint& j) { j.axis = Vector3::zero(); },
+         [](CharacterJoint& j) {
+             j.axis = {1, 0, 0};
+         }},
+    };
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        errors.clear();
+        change.spoil(*joint);
+        Steps(3);
+        EXPECT_EQ(world.jointCount(), 0);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find("CharacterJoint on 'Level/Arm'"), std::string::npos) << errors[0];
+        change.mend(*joint);
+        Steps(1);
+        EXPECT_EQ(world.jointCount(), 1);
+        EXPECT_EQ(errors.size(), 1u);
+    }
+}
+
 TEST_F(ContentTest, InstantiateCopiesPhysicsComponents) {
     Scene templates("templates", false);
     GameObject* prefab = GameObject::Create("Debris", &templates);

@@ -42,6 +42,12 @@ Scene::~Scene() {
     Clear();
     if (ActiveScene() == this)
         ActiveScene() = nullptr;
+    for (auto& release : whenDestroyed_)
+        release();
+}
+
+void Scene::WhenDestroyed(std::function<void()> release) {
+    whenDestroyed_.push_back(std::move(release));
 }
 
 Scene* Scene::active() {

@@ -49,7 +49,7 @@ struct ColliderEntry {
     ScaledShape scaled;
     std::unique_ptr<btCollisionShape> shape;
     // A static collider or a trigger is its own object; a solid collider of a body is a child of
-    // the body's compound instead.
+    // the body's compound (or the body's own shape when it is the only one) instead.
     std::unique_ptr<btRigidBody> object;
     ObjectTag tag;
     BodyEntry* parentBody = nullptr;
@@ -83,6 +83,8 @@ struct BodyEntry {
     Vector3 centerOfMass;
     ObjectTag tag;
     int depth = 0;
+    // How far the body's shape reaches from its centre of mass.
+    float reach = 0.0f;
     // The pose last written to the transform: anything else there was set by hand.
     Vector3 writtenPosition;
     Quaternion writtenRotation;
@@ -96,6 +98,13 @@ struct JointKey {
     bool operator==(const JointKey&) const = default;
 };
 
+// What a joint's check depends on: its key and the fields only the check reads.
+struct JointCheck {
+    JointKey key;
+    float projectionDistance = 0;
+    bool operator==(const JointCheck&) const = default;
+};
+
 struct JointEntry {
     CharacterJoint* joint = nullptr;
     std::unique_ptr<btConeTwistConstraint> constraint;
@@ -105,6 +114,9 @@ struct JointEntry {
     bool framesKnown = false;
     // The joint frame relative to each object's pivot, fixed when the joint is first made.
     btTransform frameInPivotA, frameInPivotB;
+    // The settings last checked and what was wrong with them (empty when nothing).
+    JointCheck lastChecked;
+    bool checked = false;
     std::string reportedProblem;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/platform/PlatformLoop.h"
 
+#include <stdexcept>
+
 #include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
@@ -7,8 +9,12 @@
 namespace engine {
 
 PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : loop_(loop) {
+    if (!options.render && !options.headless)
+        throw std::invalid_argument("a window always draws: running without rendering needs headless");
     std::shared_ptr<GraphicsContext> context;
-    if (options.headless) {
+    if (options.headless && !options.render) {
+        Screen::SetPhysicalSize(options.window.width, options.window.height);
+    } else if (options.headless) {
         context = std::make_shared<OffscreenContext>(PixelSize{options.window.width, options.window.height});
         Screen::SetPhysicalSize(options.window.width, options.window.height);
     } else {
@@ -17,9 +23,14 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     }
     if (!options.inputScript.empty())
         script_ = InputScript::Load(options.inputScript);
-    renderer_ = std::make_unique<RenderSystem>(context);
-    RegisterRender(loop_, *renderer_);
-    ui_ = RegisterUi(loop_, *renderer_);
+    if (context) {
+        renderer_ = std::make_unique<RenderSystem>(context);
+        RegisterRender(loop_, *renderer_);
+        ui_ = RegisterUi(loop_, *renderer_);
+    } else {
+        RegisterRenderEffects(loop_);
+        ui_ = RegisterUiEvents(loop_);
+    }
     Input::Reset();
     ApplicationLifecycle::Reset();
 }
@@ -29,6 +40,12 @@ PlatformLoop::~PlatformLoop() {
     loop_.RemoveSystem("render.effects");
     loop_.RemoveSystem("render.frame");
     renderer_.reset();
+}
+
+RenderSystem& PlatformLoop::renderer() {
+    if (!renderer_)
+        throw std::logic_error("this run draws nothing: there is no renderer");
+    return *renderer_;
 }
 
 bool PlatformLoop::PumpEvents() {

@@ -368,9 +368,13 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     return written;
 }
 
-void RegisterRender(FrameLoop& loop, RenderSystem& renderer) {
+void RegisterRenderEffects(FrameLoop& loop) {
     loop.AddSystem(FrameLoop::Phase::Render, "render.effects",
-                   [&loop, &renderer] { renderer.UpdateEffects(loop.scene()); });
+                   [&loop] { RenderSystem::UpdateEffects(loop.scene()); });
+}
+
+void RegisterRender(FrameLoop& loop, RenderSystem& renderer) {
+    RegisterRenderEffects(loop);
     loop.AddSystem(FrameLoop::Phase::Render, "render.frame", [&loop, &renderer] {
         renderer.RenderFrame(loop.scene());
         renderer.Present();

@@ -36,20 +36,22 @@ void RegisterUiTypes() {
     registry.Register<VerticalLayoutGroup, Component>("VerticalLayoutGroup");
 }
 
-UiSystem::UiSystem(FrameLoop& loop, RenderSystem& renderer) : loop_(loop), renderer_(renderer) {
+UiSystem::UiSystem(FrameLoop& loop, RenderSystem* renderer) : loop_(loop), renderer_(renderer) {
     loop_.AddSystem(FrameLoop::Phase::Input, kEventSystemName, [this] {
         // Pointer events hit the elements where this frame's layout puts them.
         VerticalLayoutGroup::LayOutAll(loop_.scene());
         events_.Process(loop_.scene());
     });
-    overlayId_ = renderer_.AddOverlay([this](const OverlayPass& pass) { Draw(loop_.scene(), pass); });
+    if (renderer_)
+        overlayId_ = renderer_->AddOverlay([this](const OverlayPass& pass) { Draw(loop_.scene(), pass); });
 }
 
 UiSystem::~UiSystem() {
     loop_.RemoveSystem(kEventSystemName);
-    renderer_.RemoveOverlay(overlayId_);
-    if (gpu_) {
-        renderer_.context().MakeCurrent();
+    if (renderer_)
+        renderer_->RemoveOverlay(overlayId_);
+    if (gpu_ && renderer_) {
+        renderer_->context().MakeCurrent();
         gpu_.reset();
     }
 }
@@ -72,7 +74,12 @@ void UiSystem::Draw(const Scene& scene, const OverlayPass&) {
 
 std::unique_ptr<UiSystem> RegisterUi(FrameLoop& loop, RenderSystem& renderer) {
     RegisterUiTypes();
-    return std::make_unique<UiSystem>(loop, renderer);
+    return std::make_unique<UiSystem>(loop, &renderer);
+}
+
+std::unique_ptr<UiSystem> RegisterUiEvents(FrameLoop& loop) {
+    RegisterUiTypes();
+    return std::make_unique<UiSystem>(loop, nullptr);
 }
 
 }  // namespace engine

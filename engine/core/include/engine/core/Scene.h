@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ public:
     void FlushDestroyQueue();
     // Destroys every object now (scene unload, tests).
     void Clear();
+    // Calls `release` once the scene is destroyed, after its objects: facilities that keep state
+    // per scene (such as its physics world) let go of it here.
+    void WhenDestroyed(std::function<void()> release);
 
     // Internal to the object model.
     GameObject* Adopt(std::unique_ptr<GameObject> object);
@@ -67,6 +71,7 @@ private:
     std::vector<Ref<Component>> pendingStarts_;
     std::vector<Ref<Object>> destroyQueue_;
     RoutineScheduler routines_;
+    std::vector<std::function<void()>> whenDestroyed_;
 };
 
 }  // namespace engine

@@ -17,9 +17,11 @@ class Scene;
 // delivers trigger and collision events.
 class PhysicsWorld {
 public:
-    // The world of a scene, made on first use. It outlives the scene's objects (they leave it as
-    // they are destroyed), so a later scene at the same address finds it empty.
+    // The world of a scene, made on first use and released with the scene, after the scene's
+    // objects have left it. A later scene at the same address gets a world of its own.
     static PhysicsWorld& For(Scene& scene);
+    // How many worlds are alive, those still held by objects of destroyed scenes included.
+    static int liveWorldCount();
 
     explicit PhysicsWorld(Scene& scene);
     ~PhysicsWorld();
@@ -36,6 +38,8 @@ public:
     int bodyCount() const;
     int colliderCount() const;
     int jointCount() const;
+    // No collider, body or joint belongs to it.
+    bool empty() const;
 
     // Component hooks.
     void Add(Collider& collider);

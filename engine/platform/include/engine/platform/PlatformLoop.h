@@ -15,6 +15,9 @@ namespace engine {
 struct PlatformOptions {
     // Headless: no window, an offscreen EGL context of the window's size; input only from the script.
     bool headless = false;
+    // Headless without drawing: no graphics context and no draw calls; everything else (effects,
+    // UI layout and pointer events included) runs exactly as in a drawn frame.
+    bool render = true;
     WindowOptions window;
     // An input script file (see InputScript); empty for none.
     std::string inputScript;
@@ -35,7 +38,9 @@ public:
     bool PumpEvents();
     bool quitRequested() const;
 
-    RenderSystem& renderer() { return *renderer_; }
+    // Throws in a run that draws nothing (see rendering()).
+    RenderSystem& renderer();
+    bool rendering() const { return renderer_ != nullptr; }
     UiSystem& ui() { return *ui_; }
     // None when headless.
     Window* window() { return window_.get(); }

@@ -57,8 +57,9 @@ public:
     // The most recently created renderer still alive (for SaveScreenshot and the app).
     static RenderSystem* current();
 
-    // Ages particles and records trail points for this frame (from Time).
-    void UpdateEffects(Scene& scene);
+    // Ages particles and records trail points for this frame (from Time). Needs no GL, so a run
+    // without rendering calls it too and stays frame for frame the same.
+    static void UpdateEffects(Scene& scene);
     // Builds the draw list only, without GL (benchmarks, diagnostics).
     void BuildDrawList(Scene& scene);
     void RenderFrame(Scene& scene);
@@ -100,6 +101,8 @@ private:
 
 // Adds the effects step and the frame render to the loop's render phase.
 void RegisterRender(FrameLoop& loop, RenderSystem& renderer);
+// The effects only (particles and trails), for a run that draws nothing.
+void RegisterRenderEffects(FrameLoop& loop);
 // Reads the current renderer's last frame back to a PNG file; false without a renderer or frame.
 bool SaveScreenshot(const std::string& path);
 

@@ -17,7 +17,8 @@ void RegisterUiTypes();
 // renderer it was made with.
 class UiSystem {
 public:
-    UiSystem(FrameLoop& loop, RenderSystem& renderer);
+    // Without a renderer the UI still lays out and takes pointer events; it only draws nothing.
+    UiSystem(FrameLoop& loop, RenderSystem* renderer);
     ~UiSystem();
     UiSystem(const UiSystem&) = delete;
     UiSystem& operator=(const UiSystem&) = delete;
@@ -31,7 +32,7 @@ public:
 private:
     struct Gpu;
     FrameLoop& loop_;
-    RenderSystem& renderer_;
+    RenderSystem* renderer_;  // none in a run that draws nothing
     EventSystem events_;
     std::unique_ptr<Gpu> gpu_;
     UiMesh mesh_;
@@ -40,5 +41,7 @@ private:
 
 // Makes the loop's UI: pointer events in the input phase, canvases over every rendered frame.
 std::unique_ptr<UiSystem> RegisterUi(FrameLoop& loop, RenderSystem& renderer);
+// The event system alone, for a run that draws nothing.
+std::unique_ptr<UiSystem> RegisterUiEvents(FrameLoop& loop);
 
 }  // namespace engine

@@ -1,0 +1,57 @@
+#include "BulletMath.h"
+#include "PhysicsWorldImpl.h"
+
+namespace engine {
+
+void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, ColliderEntry* a, ColliderEntry* b,
+                                         const btManifoldPoint& point) const {
+    bool trigger = a->built.trigger || b->built.trigger;
+    float separation = point.getDistance();
+    if (trigger ? separation >= 0.0f : separation > kContactSlop)
+        return;
+    // Bullet's normal points from b to a.
+    Vector3 normal = FromBullet(point.m_normalWorldOnB);
+    if (a->collider->GetInstanceID() > b->collider->GetInstanceID()) {
+        std::swap(a, b);
+        normal = -normal;
+    }
+    ContactKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
+    auto [it, fresh] = pairs.try_emplace(key);
+    ContactPair& pair = it->second;
+    if (fresh) {
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.trigger = trigger;
+        auto velocityOf = [this](const ColliderEntry* c) {
+            BodyEntry* body = c->built.owner ? FindBody(c->built.owner) : nullptr;
+            return body && body->rb ? FromBullet(body->rb->getLinearVelocity()) : Vector3::zero();
+        };
+        pair.relativeVelocity = velocityOf(b) - velocityOf(a);
+    }
+    if (trigger)
+        return;
+    Vector3 position =
+        (FromBullet(point.getPositionWorldOnA()) + FromBullet(point.getPositionWorldOnB())) * 0.5f;
+    pair.points.push_back({position, normal, a->collider, b->collider, separation});
+    pair.impulse += normal * point.getAppliedImpulse();
+}
+
+ContactMap PhysicsWorld::Impl::CollectContacts() const {
+    ContactMap pairs;
+    int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const ObjectTag* tagA = TagOf(manifold->getBody0());
+        const ObjectTag* tagB = TagOf(manifold->getBody1());
+        for (int j = 0; j < manifold->getNumContacts(); ++j) {
+            const btManifoldPoint& point = manifold->getContactPoint(j);
+            ColliderEntry* a = Resolve(tagA, point.m_index0);
+            ColliderEntry* b = Resolve(tagB, point.m_index1);
+            if (a && b && a != b)
+                AddContactPoint(pairs, a, b, point);
+        }
+    }
+    return pairs;
+}
+
+}  // namespace engine

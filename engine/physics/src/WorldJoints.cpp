@@ -1,0 +1,129 @@
+#include <algorithm>
+#include <cmath>
+
+#include "BulletMath.h"
+#include "PhysicsWorldImpl.h"
+#include "engine/core/GameObject.h"
+#include "engine/runtime/Log.h"
+
+namespace engine {
+
+namespace {
+
+constexpr float kJointedRollingFriction = 0.05f;
+
+// The joint's frame in world space: x along the twist axis, y along the swing axis, turned about
+// x to the middle of the twist range so the symmetric twist limit of the solver fits it.
+btTransform JointWorldFrame(const CharacterJoint& joint) {
+    Transform* t = joint.transform();
+    Vector3 x = t->TransformDirection(joint.axis).normalized();
+    Vector3 y = t->TransformDirection(joint.swingAxis);
+    y = (y - x * Vector3::Dot(x, y)).normalized();
+    Vector3 z = Vector3::Cross(x, y);
+    btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
+    float twistMiddle = 0.5f * (joint.lowTwistLimit.limit + joint.highTwistLimit.limit) * Mathf::Deg2Rad;
+    btMatrix3x3 twist(btQuaternion(btVector3(1, 0, 0), twistMiddle));
+    return btTransform(basis * twist, ToBullet(t->TransformPoint(joint.anchor)));
+}
+
+btTransform PivotOf(const Transform& t) {
+    return ToBullet(t.position(), t.rotation());
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::RemoveConstraint(JointEntry& entry) {
+    if (!entry.constraint)
+        return;
+    world.removeConstraint(entry.constraint.get());
+    entry.constraint.reset();
+}
+
+void PhysicsWorld::Impl::RemoveJointsOf(const BodyEntry& body) {
+    for (auto& joint : joints)
+        if (joint->a == &body || joint->b == &body)
+            RemoveConstraint(*joint);
+}
+
+void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
+    CharacterJoint& joint = *entry.joint;
+    const Rigidbody* ownBody = joint.GetComponent<Rigidbody>();
+    JointKey key{ownBody,
+                 joint.connectedBody.get(),
+                 joint.anchor,
+                 joint.axis,
+                 joint.swingAxis,
+                 joint.lowTwistLimit.limit,
+                 joint.highTwistLimit.limit,
+                 joint.swing1Limit.limit,
+                 joint.swing2Limit.limit};
+    // The settings are checked again only when one they depend on changed.
+    JointCheck check{key, joint.projectionDistance};
+    if (!entry.checked || !(check == entry.lastChecked)) {
+        entry.lastChecked = check;
+        entry.checked = true;
+        std::string problem = joint.Validate();
+        if (!problem.empty() && problem != entry.reportedProblem)
+            Log::Error(DescribeComponent(joint, "CharacterJoint") + ": " + problem +
+                       "; the joint is left out");
+        entry.reportedProblem = std::move(problem);
+    }
+    if (!entry.reportedProblem.empty()) {
+        RemoveConstraint(entry);
+        return;
+    }
+    BodyEntry* a = FindBody(ownBody);
+    BodyEntry* b = FindBody(joint.connectedBody.get());
+    if (!a || !b || !a->rb || !b->rb) {
+        RemoveConstraint(entry);
+        return;
+    }
+    if (entry.constraint && key == entry.built)
+        return;
+    RemoveConstraint(entry);
+    if (!entry.framesKnown || !(key == entry.built)) {
+        btTransform frame = JointWorldFrame(joint);
+        entry.frameInPivotA = PivotOf(*a->body->transform()).inverse() * frame;
+        entry.frameInPivotB = PivotOf(*b->body->transform()).inverse() * frame;
+        entry.framesKnown = true;
+    }
+    entry.a = a;
+    entry.b = b;
+    entry.built = key;
+    btTransform frameA =
+        btTransform(btQuaternion::getIdentity(), ToBullet(-a->centerOfMass)) * entry.frameInPivotA;
+    btTransform frameB =
+        btTransform(btQuaternion::getIdentity(), ToBullet(-b->centerOfMass)) * entry.frameInPivotB;
+    entry.constraint = std::make_unique<btConeTwistConstraint>(*a->rb, *b->rb, frameA, frameB);
+    // Spans of zero make the solver bounce; a hundredth of a radian holds as well as none.
+    auto span = [](float degrees) { return std::max(0.01f, std::fabs(degrees) * Mathf::Deg2Rad); };
+    float twistSpan = span(0.5f * (joint.highTwistLimit.limit - joint.lowTwistLimit.limit));
+    // The solver's first swing span is about the frame's z axis, the second about y (our swing axis).
+    entry.constraint->setLimit(span(joint.swing2Limit.limit), span(joint.swing1Limit.limit), twistSpan, 0.9f,
+                               0.3f, 1.0f);
+    world.addConstraint(entry.constraint.get(), true);
+    // A limb lying on the floor would otherwise rock about its length for ever between its twist
+    // limits and keep the whole body awake; rolling friction lets a settled body fall asleep.
+    for (btRigidBody* rb : {a->rb.get(), b->rb.get()})
+        rb->setRollingFriction(kJointedRollingFriction);
+}
+
+void PhysicsWorld::Impl::ProjectJoints() {
+    for (auto& entry : joints) {
+        const CharacterJoint& joint = *entry->joint;
+        if (!entry->constraint || !joint.enableProjection || entry->a->built.isKinematic)
+            continue;
+        btRigidBody& a = *entry->a->rb;
+        btVector3 anchorA = a.getWorldTransform() * entry->constraint->getAFrame().getOrigin();
+        btVector3 anchorB = entry->b->rb->getWorldTransform() * entry->constraint->getBFrame().getOrigin();
+        btVector3 gap = anchorB - anchorA;
+        float distance = gap.length();
+        if (distance <= joint.projectionDistance || distance <= 0.0f)
+            continue;
+        btTransform pose = a.getWorldTransform();
+        pose.setOrigin(pose.getOrigin() + gap * (1.0f - joint.projectionDistance / distance));
+        a.setWorldTransform(pose);
+    }
+}
+
+}  // namespace engine
