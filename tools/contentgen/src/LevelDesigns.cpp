@@ -135,22 +135,22 @@ std::vector<LevelDesign> Designs() {
                {{35, 150, 0}, {1.0f, 0.82f, 0.7f}, 0.95f}, {0.5f, 0.46f, 0.5f}));
     levels.push_back(
         Design("Level05",
-               {{"Shield", Move::Shield, {1.6f, 0, 3.6f}, {0.3f, 0, 0.9f}, 1.5f, 0.09f, 20, kLeftHand},
-                {"Kicker", Move::Kick, {-1.2f, 0, 3.8f}, {-0.25f, 0, 0.85f}, 3.7f, 0.09f, 22, kLeftLeg}},
+               {{"Shield", Move::Shield, {-1.6f, 0, 3.6f}, {-0.3f, 0, 0.9f}, 1.5f, 0.09f, 20, kLeftHand},
+                {"Kicker", Move::Kick, {1.2f, 0, 3.8f}, {0.25f, 0, 0.85f}, 3.7f, 0.09f, 22, kLeftLeg}},
                {{-3.2f, 1.3f, -1.2f}, {0, 1.0f, 0.7f}, 55}, {{25, -120, 0}, {1.0f, 0.78f, 0.62f}, 0.9f},
                {0.58f, 0.5f, 0.38f}));
     levels.push_back(
         Design("Level06",
                {{"Puncher", Move::Punch, {-0.3f, 0, 3.4f}, {-0.1f, 0, 0.8f}, 1.4f, 0.1f, 22, kHead},
-                {"Shield", Move::Shield, {2.4f, 0, 2.6f}, {0.35f, 0, 0.9f}, 3.6f, 0.1f, 16},
-                {"Boxer", Move::Punch, {-2.6f, 0, 2.4f}, {-0.3f, 0, 0.8f}, 5.8f, 0.1f, 20, kRightHand}},
+                {"Shield", Move::Shield, {-2.4f, 0, 2.6f}, {-0.35f, 0, 0.9f}, 3.6f, 0.1f, 16},
+                {"Boxer", Move::Punch, {2.6f, 0, 2.4f}, {0.3f, 0, 0.8f}, 5.8f, 0.1f, 20, kRightHand}},
                {{3.9f, 1.5f, 0.2f}, {-0.2f, 0.9f, 0.7f}, 50}, {{55, 10, 0}, {0.85f, 0.9f, 1.0f}, 1.0f},
                {0.38f, 0.44f, 0.5f}));
     levels.push_back(
         Design("Level07",
                {{"Shield", Move::Shield, {-2.0f, 0, 3.0f}, {-0.3f, 0, 0.9f}, 1.5f, 0.11f, 16, kRightLeg},
-                {"Wall", Move::Shield, {2.0f, 0, 3.0f}, {0.3f, 0, 0.9f}, 3.7f, 0.11f, 14, kHead},
-                {"Kicker", Move::Kick, {0.0f, 0, 3.6f}, {0.0f, 0, 0.85f}, 5.9f, 0.11f, 18}},
+                {"Wall", Move::Shield, {-0.6f, 0, 3.4f}, {-0.3f, 0, 0.9f}, 3.7f, 0.11f, 14, kHead},
+                {"Kicker", Move::Kick, {2.0f, 0, 3.0f}, {0.25f, 0, 0.85f}, 5.9f, 0.11f, 18}},
                {{-3.0f, 2.6f, -2.2f}, {0, 0.9f, 0.7f}, 50, 0.25f, 1.8f},
                {{45, -170, 0}, {1.0f, 0.92f, 0.85f}, 1.05f}, {0.46f, 0.4f, 0.36f}));
     levels.push_back(
