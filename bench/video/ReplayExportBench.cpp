@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+
+#include <unistd.h>
 
 #include "LevelDrag.h"
 #include "LevelSession.h"
@@ -20,7 +23,9 @@ int main() {
         std::fprintf(stderr, "no video encoder in this libavcodec\n");
         return 1;
     }
-    std::filesystem::path path = std::filesystem::path(session.folder()) / ("bench" + format->extension);
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() /
+        ("slowstrike-replay-export-bench-" + std::to_string(::getpid()) + format->extension);
     ReplayExporter exporter(*engine::RenderSystem::current(), path);
     if (!LandBlow(session) || !LandBlow(session, PlayerIkType::LeftLeg, HipsOf)) {
         std::fprintf(stderr, "the scripted finger did not clear the level\n");

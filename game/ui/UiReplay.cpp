@@ -1,5 +1,13 @@
 #include "ui/UiReplay.h"
 
+#include <cmath>
+
+#include "engine/render/RenderSystem.h"
+#include "replay/ReplayExporter.h"
+
+UiReplay::UiReplay() = default;
+UiReplay::~UiReplay() = default;
+
 void UiReplay::SetShown(bool shown) {
     if (_root)
         _root->gameObject()->SetActive(shown);
@@ -11,8 +19,38 @@ void UiReplay::Initialize() {
 
 void UiReplay::StartLevel() {
     SetShown(false);
+    // An export still capturing finishes on its own once the replay stops; one that only waited
+    // for a replay to start is dropped with the level.
+    if (_exporter && (_exporter->finished() || _exporter->state() == ReplayExporter::State::Waiting))
+        _exporter.reset();
+    if (_saveText)
+        _saveText->text.clear();
 }
 
 void UiReplay::StartReplay() {
     SetShown(true);
+}
+
+void UiReplay::Update() {
+    bool busy = _exporter && !_exporter->finished();
+    if (_saveButton && _saveButton->justClicked() && !busy && engine::RenderSystem::current())
+        _exporter = std::make_unique<ReplayExporter>(*engine::RenderSystem::current());
+    if (!_exporter || !_saveText)
+        return;
+    switch (_exporter->state()) {
+        case ReplayExporter::State::Waiting:
+            _saveText->text = "保存中…";
+            break;
+        case ReplayExporter::State::Capturing:
+        case ReplayExporter::State::Encoding:
+            _saveText->text =
+                fmt::format("保存中 {}%", static_cast<int>(std::floor(_exporter->progress() * 100.0f)));
+            break;
+        case ReplayExporter::State::Done:
+            _saveText->text = "已保存 " + _exporter->path().filename().string();
+            break;
+        case ReplayExporter::State::Failed:
+            _saveText->text = "保存失败: " + _exporter->error();
+            break;
+    }
 }

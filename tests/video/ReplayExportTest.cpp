@@ -5,6 +5,8 @@
 #include <cmath>
 #include <filesystem>
 
+#include <unistd.h>
+
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
@@ -12,10 +14,15 @@
 #include "LevelSession.h"
 #include "VideoReader.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/runtime/Application.h"
 #include "frame/Data.h"
+#include "frame/GameData.h"
 #include "frame/LevelData.h"
 #include "replay/LevelRecorder.h"
 #include "replay/ReplayExporter.h"
+#include "ui/UiManager.h"
+#include "ui/UiReplay.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +30,16 @@ namespace {
 
 std::string TestName() {
     return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
+
+// The videos' own folder, named after the test and this process: other worktrees on the machine
+// run the same tests at the same time.
+fs::path VideoFolder() {
+    fs::path folder =
+        fs::temp_directory_path() / ("slowstrike-video-" + TestName() + "-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    return folder;
 }
 
 bool ClearFirstLevel(LevelSession& session) {
@@ -48,7 +65,7 @@ double ReplayMomentOf(const LevelRecorder& recorder, float minTimeScale, size_t 
 
 TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
     LevelSession session(TestName());
-    fs::path path = fs::path(session.folder()) / "replay.mp4";
+    fs::path path = VideoFolder() / "replay.mp4";
     if (!engine::video::VideoFormatForExtension(".mp4"))
         path.replace_extension(".webm");
     ReplayExporter exporter(*engine::RenderSystem::current(), path, {270, 480, 30});
@@ -107,10 +124,42 @@ TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
 // A file name the encoder cannot serve fails at once, with the reason, and writes nothing.
 TEST(ReplayExport, AnUnknownVideoTypeFailsWithItsReason) {
     LevelSession session(TestName());
-    fs::path path = fs::path(session.folder()) / "replay.gif";
+    fs::path path = VideoFolder() / "replay.gif";
     ReplayExporter exporter(*engine::RenderSystem::current(), path);
     EXPECT_EQ(exporter.state(), ReplayExporter::State::Failed);
     EXPECT_NE(exporter.error().find(".gif"), std::string::npos) << exporter.error();
     session.Frame();
     EXPECT_FALSE(fs::exists(path));
+}
+
+// The replay screen's save button: the next pass of the replay goes to the data folder's
+// "Replays/", named after the level, and the screen says so.
+TEST(ReplayExport, TheSaveButtonKeepsTheReplayInTheDataFolder) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(ClearFirstLevel(session));
+    std::shared_ptr<LevelData> level = session.data().level;
+    ASSERT_TRUE(session.RunUntil([&] { return level->replay; }, 600)) << "the replay";
+    UiReplay& replay = *session.data().game->ui->replay();
+    ASSERT_TRUE(replay.saveButton());
+    session.Frame();
+    if (!ShotsFolder().empty())
+        session.Screenshot(ShotsFolder() + "/replay-save-button.png");
+    replay.saveButton()->SetJustClicked(true);
+    session.Frame();
+    ASSERT_TRUE(replay.exporter());
+    ASSERT_TRUE(session.RunUntil([&] { return replay.exporter()->finished(); }, 3000));
+    ASSERT_EQ(replay.exporter()->state(), ReplayExporter::State::Done) << replay.exporter()->error();
+    session.Frame();
+    if (!ShotsFolder().empty())
+        session.Screenshot(ShotsFolder() + "/replay-saved.png");
+
+    fs::path saved = replay.exporter()->path();
+    EXPECT_EQ(saved.parent_path(), fs::path(engine::Application::persistentDataPath()) / "Replays");
+    EXPECT_EQ(saved.filename().string().rfind(level->name, 0), 0u) << saved;
+    DecodedVideo video = ReadVideo(saved);
+    EXPECT_EQ(video.width, engine::Screen::width());
+    EXPECT_EQ(video.height, engine::Screen::height());
+    EXPECT_GT(video.frames.size(), 30u);
+    ASSERT_TRUE(replay.saveText());
+    EXPECT_EQ(replay.saveText()->text, "已保存 " + saved.filename().string());
 }

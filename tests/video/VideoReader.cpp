@@ -1,5 +1,6 @@
 #include "VideoReader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <stdexcept>
@@ -40,10 +41,16 @@ void Keep(Reader& reader, DecodedVideo& video) {
     reader.scaler =
         sws_getCachedContext(reader.scaler, width, height, static_cast<AVPixelFormat>(reader.frame->format),
                              width, height, AV_PIX_FMT_RGB24, SWS_BILINEAR, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
-    std::uint8_t* planes[1] = {rgb.data()};
-    int stride[1] = {width * 3};
+    // swscale writes whole SIMD blocks: convert into padded, aligned rows, then keep them tight.
+    int padded = (width * 3 + 63) / 64 * 64;
+    std::vector<std::uint8_t> scratch(static_cast<size_t>(padded) * (height + 1) + 64);
+    std::uint8_t* planes[1] = {scratch.data()};
+    int stride[1] = {padded};
     sws_scale(reader.scaler, reader.frame->data, reader.frame->linesize, 0, height, planes, stride);
+    std::vector<std::uint8_t> rgb(static_cast<size_t>(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        std::copy_n(scratch.data() + static_cast<size_t>(y) * padded, width * 3,
+                    rgb.data() + static_cast<size_t>(y) * width * 3);
     video.frames.push_back(std::move(rgb));
 }
 

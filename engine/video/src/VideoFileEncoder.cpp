@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -76,6 +78,7 @@ struct VideoFileEncoder::Backend {
     AVPacket* packet = nullptr;
     int frames = 0;
     bool finished = false;
+    std::vector<std::uint8_t> upright;
 
     [[noreturn]] void Fail(const std::string& what, int code) const {
         throw std::runtime_error("video " + path.string() + ": " + what + " (" + AvError(code) + ")");
@@ -137,9 +140,13 @@ struct VideoFileEncoder::Backend {
         int stride = settings.inputWidth() * 4;
         const std::uint8_t* source = rgba;
         if (settings.bottomRowFirst) {
-            // Start at the last row and step backwards: the picture comes out upright.
-            source = rgba + static_cast<std::ptrdiff_t>(stride) * (settings.inputHeight() - 1);
-            stride = -stride;
+            // Turn the picture upright row by row (on this thread, off the renderer's): swscale's
+            // fast unscaled paths do not all take a negative stride.
+            upright.resize(static_cast<size_t>(stride) * settings.inputHeight());
+            for (int row = 0; row < settings.inputHeight(); ++row)
+                std::memcpy(upright.data() + static_cast<size_t>(row) * stride,
+                            rgba + static_cast<size_t>(settings.inputHeight() - 1 - row) * stride, stride);
+            source = upright.data();
         }
         const std::uint8_t* planes[1] = {source};
         sws_scale(scaler, planes, &stride, 0, settings.inputHeight(), frame->data, frame->linesize);

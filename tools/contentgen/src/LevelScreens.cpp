@@ -161,7 +161,9 @@ Json FailScreen(const std::string& at) {
 
 Json ReplayScreen(const std::string& at) {
     Json replay = Component("UiReplay", {{"_root", Ref(at + "/Replay", "RectTransform")},
-                                         {"_nextButton", Ref(at + "/Replay/Next", "DfButton")}});
+                                         {"_nextButton", Ref(at + "/Replay/Next", "DfButton")},
+                                         {"_saveButton", Ref(at + "/Replay/Save", "DfButton")},
+                                         {"_saveText", Ref(at + "/Replay/SaveText", "Text")}});
     Json badge = Element(
         "Badge", TopLeft(200, 96, 40, 170), Json::array({Picture("Sprites/ui_badge_back", Backing(0.35f))}),
         Json::array({Element("Dot", LeftMiddle(36, 36, 28),
@@ -175,7 +177,15 @@ Json ReplayScreen(const std::string& at) {
                              Component("DfButton", Json::object())}),
                 Json::array({Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -180, -44, -26, 6},
                                      Json::array({Label("下一关", 84, 40, kMiddleCenter, White())}))}));
-    return Element("Replay", Fill(), Json::array({replay}), Json::array({badge, next}));
+    // Keeps the replay as a video; the line under it says how far the export is and where it went.
+    Json save = Element("Save", TopRight(200, 96, 40, 170),
+                        Json::array({Picture("Sprites/ui_save_button", White(), true),
+                                     Component("DfButton", Json::object())}),
+                        Json::array({Element("Text", Fill(20, 8),
+                                             Json::array({Label("保存", 56, 24, kMiddleCenter, White())}))}));
+    Json saveText = Element("SaveText", TopCentre(900, 80, 290),
+                            Json::array({Label("", 40, 20, kMiddleCenter, White())}));
+    return Element("Replay", Fill(), Json::array({replay}), Json::array({badge, next, save, saveText}));
 }
 
 // Hidden until a damage flashes it; its colour (and so its strength) comes from the flash.

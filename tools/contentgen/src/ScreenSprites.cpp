@@ -100,6 +100,22 @@ std::string NextButton() {
     return painter.Png();
 }
 
+// A blue pill, the same height as the replay badge beside it.
+std::string SaveButton() {
+    SpritePainter painter(200, 96);
+    painter.Fill(
+        [](Vector2 p) {
+            return s::RoundedBox(p, {100, 48}, {98, 46}, 44);
+        },
+        Color(0.1f, 0.36f, 0.7f, 1));
+    painter.Fill(
+        [](Vector2 p) {
+            return s::RoundedBox(p, {100, 44}, {96, 42}, 42);
+        },
+        Color(0.2f, 0.55f, 0.95f, 1));
+    return painter.Png();
+}
+
 std::string Dot() {
     SpritePainter painter(64, 64);
     painter.Fill([](Vector2 p) { return s::Circle(p, {32, 32}, 28); }, kWhite);
@@ -130,6 +146,7 @@ std::vector<GeneratedFile> LevelScreenSprites() {
         {"Sprites/ui_fail_mark.png", FailMark()},
         {"Sprites/ui_next_button.png", NextButton()},
         {"Sprites/ui_dot.png", Dot()},
+        {"Sprites/ui_save_button.png", SaveButton()},
         {"Sprites/ui_flash.png", FlashVignette()},
     };
 }
