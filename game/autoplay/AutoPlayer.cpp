@@ -4,6 +4,7 @@
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
+#include "engine/animation/Animator.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -70,6 +71,8 @@ void AutoPlayer::NoteAttempts(Data& data) {
         attempt.wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
         (attempt.cleared ? cleared_ : failed_)++;
+        bool sameLevelAgain = !attempt.cleared;
+        retries_ = sameLevelAgain ? retries_ + 1 : 0;
         if (report_)
             report_(attempt);
     }
@@ -162,7 +165,7 @@ void AutoPlayer::TapReplayNext(Data& data) {
 // The visible handle of a hand or foot whose bone lies nearest the weak point (farthest, for a
 // mistake).
 PlayerIkUi* AutoPlayer::BestHandle(Data& data, Enemy& enemy) const {
-    Transform* weakPoint = Enemy::WeakPointBone(enemy.animator(), enemy.weakPointType());
+    Transform* weakPoint = AimBone(enemy);
     Vector3 target = weakPoint ? weakPoint->position() : enemy.transform()->position();
     PlayerIkUi* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -186,11 +189,25 @@ PlayerIkUi* AutoPlayer::BestHandle(Data& data, Enemy& enemy) const {
     return best;
 }
 
-// Where the finger goes: onto the weak point, or for a mistake as far from the enemy as the
-// screen allows in the other direction.
+// Where the aim goes: the weak point first; after a failed try of the same level the chest, then
+// the hips, as a player tries another opening.
+Transform* AutoPlayer::AimBone(Enemy& enemy) const {
+    engine::Animator* animator = enemy.animator();
+    int turn = retries_ % 3;
+    if (turn == 1 && animator)
+        if (Transform* chest = animator->GetBoneTransform(engine::HumanBodyBones::Chest))
+            return chest;
+    if (turn == 2 && animator)
+        if (Transform* hips = animator->GetBoneTransform(engine::HumanBodyBones::Hips))
+            return hips;
+    return Enemy::WeakPointBone(animator, enemy.weakPointType());
+}
+
+// Where the finger goes: onto the aim, or for a mistake as far from the enemy as the screen allows
+// in the other direction.
 Vector2 AutoPlayer::GoalOnScreen(Data&, Enemy& enemy, Vector2 from) const {
     engine::Camera* camera = engine::Camera::main();
-    Transform* weakPoint = Enemy::WeakPointBone(enemy.animator(), enemy.weakPointType());
+    Transform* weakPoint = AimBone(enemy);
     Vector3 world = weakPoint ? weakPoint->position() : enemy.transform()->position();
     Vector3 screen = camera ? camera->WorldToScreenPoint(world) : Vector3(from.x, from.y, 0.0f);
     Vector2 target{screen.x, screen.y};

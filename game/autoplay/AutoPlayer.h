@@ -49,6 +49,7 @@ private:
     void TapReplayNext(Data& data);
     PlayerIkUi* BestHandle(Data& data, Enemy& enemy) const;
     Vector2 GoalOnScreen(Data& data, Enemy& enemy, Vector2 from) const;
+    Transform* AimBone(Enemy& enemy) const;
     void Release();
 
     int wanted_;
@@ -60,6 +61,7 @@ private:
     int ended_ = 0;
     int cleared_ = 0;
     int failed_ = 0;
+    int retries_ = 0;  // failed tries of the level now played
 
     Step step_ = Step::Watch;
     Vector2 pointer_;

@@ -7,6 +7,7 @@
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "replay/CameraManager.h"
+#include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
@@ -50,6 +51,10 @@ void GameManager::StartGame(Pelto::HyperCasual::SystemService* system) {
     game.debug = _debug;
     game.ui = _ui;
     game.maxLevel = _level->maxLevel();
+    // The music starts with the game and loops on through every level.
+    if (system)
+        if (Pelto::SoundManager* sound = system->SoundManager())
+            sound->PlayBgm(kMusic);
 }
 
 Routine GameManager::CoStartLevel() {

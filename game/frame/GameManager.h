@@ -18,6 +18,8 @@ public:
     static void DescribeType(TypeBuilder<GameManager>& t);
 
     static GameManager* instance() { return _instance; }
+    // The music of the whole game, from its start.
+    static constexpr const char* kMusic = "bgm_level";
     Data* data() const { return _data; }
     CameraManager* camera() const;
 

@@ -20,10 +20,15 @@
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
 
-LevelSession::LevelSession(const std::string& name) {
+LevelSession::LevelSession(const std::string& name, const std::string& save) {
     folder_ = (std::filesystem::temp_directory_path() / ("slowstrike-e2e-" + name)).string();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
+    if (!save.empty()) {
+        std::filesystem::path file = std::filesystem::path(folder_) / "data" / UserData::kPath;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << save;
+    }
     Time::Reset();
     Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
     engine::Application::SetPersistentDataPath(folder_ + "/data");

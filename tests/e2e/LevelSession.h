@@ -20,8 +20,9 @@ class PlayerIkUi;
 // renderer on an offscreen 540x960 screen, fixed 1/60 s frames, and a pointer the test moves.
 class LevelSession {
 public:
-    // `name` names the session's own data folder.
-    explicit LevelSession(const std::string& name);
+    // `name` names the session's own data folder; a non-empty `save` is the saved progress the
+    // game starts from (the user data file's text).
+    explicit LevelSession(const std::string& name, const std::string& save = "");
     ~LevelSession();
 
     // One frame, with the pointer events queued since the last one.

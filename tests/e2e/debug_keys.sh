@@ -42,26 +42,26 @@ if [ "$mode" = release ]; then
   exit 0
 fi
 
-# With one level in the list, F wraps to level 0 and D from 0 goes to the last, 0 again; both retry.
+# F moves on to the second level and D back to the first; both retry.
 press F 40
 expect_ends F 0 1
-expect_save 0 1 F
+expect_save 1 1 F
 press D 40
 expect_ends D 0 1
 expect_save 0 0 D
-# D from the first level lowers the total below zero.
+# D from the first level goes to the last and lowers the total below zero.
 press D 40
-expect_save 0 -1 D
+expect_save 7 -1 D
 # E clears: the clear screen and the replay follow, and the replay's next button (bottom
 # centre) ends the level, which moves the counters on.
 press E 420 "frame 300 down 270 165" "frame 301 up 270 165" "frame 360 down 270 165" "frame 361 up 270 165"
 expect_ends E 1 0
-expect_save 1 0 E
+expect_save 8 0 E
 # R retries at once, W fails through the fail screen; neither moves the counters.
 press R 40
 expect_ends R 0 1
-expect_save 1 0 R
+expect_save 8 0 R
 press W 400
 expect_ends W 0 1
-expect_save 1 0 W
+expect_save 8 0 W
 echo "debug keys ok"

@@ -40,4 +40,12 @@ expect_problems "a set-IK mark too many" \
   'sed -i "s/{\"time\": 5, \"signal\": \"Signal_ClearLevel\"}/{\"time\": 4.6, \"signal\": \"Signal_Body\"}, &/" Levels/Level01/Timeline.timeline.json' \
   'Levels/Level01/Timeline.timeline.json: field "tracks": 3 set-IK marks but only 2 enemies in the level' \
   '1 problem(s)'
+expect_problems "a replay camera short" \
+  'jq "(.children[] | select(.name == \"Cameras\") | .children[] | select(.name == \"Replay\") | .children) |= .[:-1]" \
+     Levels/Level01/Level.prefab.json > level.json && mv level.json Levels/Level01/Level.prefab.json' \
+  'Levels/Level01/Level.prefab.json: object "Cameras/Replay": 2 replay cameras, but the overview and one per enemy make 3' \
+  '1 problem(s)'
+expect_problems "no button on the player" \
+  'sed -i "s/{\"type\": \"DfButton\", \"fields\": {}}/{\"type\": \"LevelCamera\", \"fields\": {}}/" Players/Fighter.prefab.json' \
+  'Levels/Level01/Level.prefab.json: object "Fighter": field "DfButton": the player has no button for its handles'
 echo "broken content reported"

@@ -14,8 +14,6 @@ std::vector<GeneratedFile> GenerateContent() {
         {"Sprites/player_ik_ui_normal.png", IkHandleNormalPng()},
         {"Sprites/player_ik_ui_active.png", IkHandleActivePng()},
         {"Enemies/Grunt.prefab.json", JsonText(GruntPrefabJson())},
-        {"Levels/Level01/Level.prefab.json", JsonText(Level01PrefabJson())},
-        {"Levels/Level01/Timeline.timeline.json", JsonText(Level01TimelineJson())},
         {"Enemies/Striker.prefab.json", JsonText(StrikerPrefabJson())},
         {"Enemies/ShieldBearer.prefab.json", JsonText(ShieldBearerPrefabJson())},
         {"Meshes/EnemyGear.mesh.json", JsonText(EnemyGearMeshJson())},
@@ -42,6 +40,8 @@ std::vector<GeneratedFile> GenerateContent() {
         files.push_back(std::move(sprite));
     for (GeneratedFile& quality : RenderQualityAssets())
         files.push_back(std::move(quality));
+    for (GeneratedFile& level : LevelFiles())
+        files.push_back(std::move(level));
     return files;
 }
 

@@ -1,6 +1,6 @@
-// The first level: the fighter at the origin facing +Z and two enemies walking up to it, seen
-// over the fighter's shoulder. The level's timeline (LevelTimeline.cpp) plays the enemies' moves;
-// their carts, the camera groups, shake source, light and ground are set up here.
+// A level: the fighter at the origin facing +Z and its enemies walking up to it, seen over the
+// fighter's shoulder. The level's timeline (LevelTimeline.cpp) plays the enemies' moves; their
+// carts, the camera groups, shake source, light and ground are set up here.
 #include <cmath>
 
 #include "contentgen/CharacterPrefab.h"
@@ -54,9 +54,12 @@ Json Group(const std::string& name, Json children, bool active = true) {
 
 // The replay is seen from an overview first, then from one camera per enemy, in enemy order,
 // side-on to the fighter's blow.
-Json ReplayCameras() {
-    Json cameras = Json::array({Camera("Overview", {3.4f, 2.6f, -2.4f}, {0, 0.9f, 1.2f}, 50, kReplayMarker)});
-    for (const LevelEnemy& enemy : LevelEnemies()) {
+// The overview stands on the play camera's side.
+Json ReplayCameras(const LevelDesign& design) {
+    float side = design.shot.eye.x < 0 ? -1.0f : 1.0f;
+    Json cameras =
+        Json::array({Camera("Overview", {side * 3.4f, 2.6f, -2.4f}, {0, 0.9f, 1.2f}, 50, kReplayMarker)});
+    for (const LevelEnemy& enemy : design.enemies) {
         Vector3 between{enemy.to.x * 0.5f, 1.0f, enemy.to.z * 0.5f};
         // Square to the line from the fighter, on the enemy's outer side.
         Vector3 side = Vector3{enemy.to.z, 0.0f, -enemy.to.x}.normalized() * (enemy.to.x < 0 ? -2.6f : 2.6f);
@@ -66,37 +69,63 @@ Json ReplayCameras() {
     return cameras;
 }
 
-Json Cameras() {
-    Json play =
-        Json::array({Camera("Default", {3.7f, 1.8f, -0.8f}, {-0.1f, 0.9f, 0.65f}, 50, "LevelCamera")});
-    Json failed = Json::array({Camera("Fallen", {2.2f, 2.9f, -1.4f}, {0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
-    return Group("Cameras", Json::array({Group("Default", play), Group("Replay", ReplayCameras(), false),
-                                         Group("Failed", failed, false)}));
+// The play camera; one that dollies in rides a cart along a straight path toward its target, which
+// keeps it looking down the path.
+Json PlayCamera(const LevelShot& shot) {
+    Json camera = Camera("Default", shot.eye, shot.target, shot.fieldOfView, "LevelCamera");
+    if (shot.dollyIn <= 0.0f)
+        return camera;
+    float speed = (shot.dollyEnd() - shot.eye).magnitude() / shot.dollyTime;
+    camera["components"].push_back(Component("DollyCart", {{"m_Path", Ref("Paths/CameraDolly", "SmoothPath")},
+                                                           {"m_UpdateMethod", 0},
+                                                           {"m_PositionUnits", 1},
+                                                           {"m_Speed", Round(speed)},
+                                                           {"m_Position", 0}}));
+    return camera;
+}
+
+Json Cameras(const LevelDesign& design) {
+    float side = design.shot.eye.x < 0 ? -1.0f : 1.0f;
+    Json play = Json::array({PlayCamera(design.shot)});
+    Json failed = Json::array(
+        {Camera("Fallen", {side * 2.2f, 2.9f, -1.4f}, {side * 0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
+    return Group("Cameras",
+                 Json::array({Group("Default", play), Group("Replay", ReplayCameras(design), false),
+                              Group("Failed", failed, false)}));
 }
 
 // The level's own sun; the level start softens its shadows.
-Json Light() {
+Json Light(const LevelSun& sun) {
     Json light;
     light["name"] = "Directional Light";
-    light["euler"] = Vec(50, -30, 0);
-    light["components"] = Json::array({Component("Light", {{"color", {1, 0.96, 0.9, 1}},
-                                                           {"intensity", 1.0},
-                                                           {"shadows", 2},
-                                                           {"shadowStrength", 0.8},
-                                                           {"shadowBias", 0.15}})});
+    light["euler"] = Vec(sun.euler.x, sun.euler.y, sun.euler.z);
+    light["components"] = Json::array(
+        {Component("Light", {{"color", {Round(sun.color.x), Round(sun.color.y), Round(sun.color.z), 1}},
+                             {"intensity", Round(sun.intensity)},
+                             {"shadows", 2},
+                             {"shadowStrength", 0.8},
+                             {"shadowBias", 0.15}})});
     return light;
 }
 
-// The floor: drawn, and solid on the ground layer, which the handle drag casts against.
-Json Ground() {
+// The floor: drawn out to the camera's far plane, so its edge is never in view, and solid on the
+// ground layer, which the handle drag casts against. The solid part covers only the fighting
+// ground: a ray cast on a box hundreds of metres wide lands millimetres off.
+constexpr float kGroundSize = 400.0f;
+constexpr float kSolidGroundSize = 40.0f;
+
+Json Ground(const LevelDesign& design) {
     Json ground;
     ground["name"] = "Ground";
     ground["layer"] = kGroundLayer;
-    ground["scale"] = Vec(20, 1, 20);
-    ground["components"] =
-        Json::array({Component("MeshFilter", {{"mesh", "Meshes/Plane"}}),
-                     Component("MeshRenderer", {{"material", "Materials/Ground"}, {"castShadows", false}}),
-                     Component("BoxCollider", {{"center", Vec(0, -0.1f, 0)}, {"size", Vec(1, 0.2f, 1)}})});
+    ground["scale"] = Vec(kGroundSize, 1, kGroundSize);
+    ground["components"] = Json::array(
+        {Component("MeshFilter", {{"mesh", "Meshes/Plane"}}),
+         Component("MeshRenderer",
+                   {{"material", "Materials/" + design.groundMaterial}, {"castShadows", false}}),
+         Component("BoxCollider",
+                   {{"center", Vec(0, -0.1f, 0)},
+                    {"size", Vec(kSolidGroundSize / kGroundSize, 0.2f, kSolidGroundSize / kGroundSize)}})});
     return ground;
 }
 
@@ -109,19 +138,24 @@ Json Character(const std::string& prefab, const std::string& name, Vector3 posit
     return object;
 }
 
-// The straight walk of each enemy, which its cart follows at a constant pace.
-Json Paths() {
+Json StraightPath(const std::string& name, Vector3 from, Vector3 to) {
+    Json waypoints = Json::array({{{"position", Vec(from.x, from.y, from.z)}, {"roll", 0}},
+                                  {{"position", Vec(to.x, to.y, to.z)}, {"roll", 0}}});
+    Json path;
+    path["name"] = name;
+    path["components"] =
+        Json::array({Component("SmoothPath", {{"m_Looped", false}, {"m_Waypoints", waypoints}})});
+    return path;
+}
+
+// The straight walk of each enemy, which its cart follows at a constant pace, and the camera's
+// dolly.
+Json Paths(const LevelDesign& design) {
     Json paths = Json::array();
-    for (const LevelEnemy& enemy : LevelEnemies()) {
-        Json waypoints =
-            Json::array({{{"position", Vec(enemy.from.x, enemy.from.y, enemy.from.z)}, {"roll", 0}},
-                         {{"position", Vec(enemy.to.x, enemy.to.y, enemy.to.z)}, {"roll", 0}}});
-        Json path;
-        path["name"] = enemy.name;
-        path["components"] =
-            Json::array({Component("SmoothPath", {{"m_Looped", false}, {"m_Waypoints", waypoints}})});
-        paths.push_back(path);
-    }
+    for (const LevelEnemy& enemy : design.enemies)
+        paths.push_back(StraightPath(enemy.name, enemy.from, enemy.to));
+    if (design.shot.dollyIn > 0.0f)
+        paths.push_back(StraightPath("CameraDolly", design.shot.eye, design.shot.dollyEnd()));
     return Group("Paths", paths);
 }
 
@@ -132,8 +166,10 @@ Json EnemyObject(const LevelEnemy& enemy) {
     object["name"] = enemy.name;
     object["position"] = Vec(enemy.from.x, enemy.from.y, enemy.from.z);
     object["euler"] = Vec(0, std::round(Yaw(enemy.to - enemy.from) * 10) / 10, 0);
-    object["overrides"] = Json::array(
-        {{{"type", "Enemy"}, {"fields", {{"_slow", enemy.slow}, {"_slowFrame", enemy.slowFrame}}}}});
+    Json fields = {{"_slow", enemy.slow}, {"_slowFrame", enemy.slowFrame}};
+    if (enemy.weakPoint)
+        fields["_weakPointType"] = *enemy.weakPoint;
+    object["overrides"] = Json::array({{{"type", "Enemy"}, {"fields", fields}}});
     float speed = (enemy.to - enemy.from).magnitude() / enemy.arrival;
     object["components"] =
         Json::array({Component("DollyCart", {{"m_Path", Ref("Paths/" + enemy.name, "SmoothPath")},
@@ -144,11 +180,11 @@ Json EnemyObject(const LevelEnemy& enemy) {
     return object;
 }
 
-Json Director() {
+Json Director(const LevelDesign& design) {
     Json bindings = Json::array();
-    for (const LevelEnemy& enemy : LevelEnemies())
+    for (const LevelEnemy& enemy : design.enemies)
         bindings.push_back({{"track", enemy.name}, {"object", Ref(enemy.name, "Animator")}});
-    return Component("PlayableDirector", {{"playableAsset", kLevelTimeline},
+    return Component("PlayableDirector", {{"playableAsset", design.timelinePath()},
                                           {"timeUpdateMode", 3},
                                           {"playOnAwake", false},
                                           {"bindings", bindings}});
@@ -166,13 +202,14 @@ Json ImpulseSource() {
 
 }  // namespace
 
-Json Level01PrefabJson() {
+Json LevelPrefabJson(const LevelDesign& design) {
     Json level;
     level["name"] = "Level";
-    level["components"] = Json::array({Component("Level", {{"_timeScale", 1}}), Director(), ImpulseSource()});
-    Json children = Json::array(
-        {Cameras(), Light(), Ground(), Paths(), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
-    for (const LevelEnemy& enemy : LevelEnemies())
+    level["components"] =
+        Json::array({Component("Level", {{"_timeScale", 1}}), Director(design), ImpulseSource()});
+    Json children = Json::array({Cameras(design), Light(design.sun), Ground(design), Paths(design),
+                                 Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
+    for (const LevelEnemy& enemy : design.enemies)
         children.push_back(EnemyObject(enemy));
     level["children"] = children;
     return level;

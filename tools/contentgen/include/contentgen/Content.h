@@ -24,8 +24,11 @@ Json PlayerIkTransformTrailJson();
 std::string IkHandleNormalPng();
 std::string IkHandleActivePng();
 Json GruntPrefabJson();
-Json Level01PrefabJson();
-Json Level01TimelineJson();
+struct LevelDesign;
+Json LevelPrefabJson(const LevelDesign& design);
+Json LevelTimelineJson(const LevelDesign& design);
+// Every level's files (template, timeline, ground material) and the level list naming them.
+std::vector<GeneratedFile> LevelFiles();
 // The main scene: camera, light, services and the game manager with its managers.
 Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits

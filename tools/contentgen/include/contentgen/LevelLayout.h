@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,7 @@
 
 namespace contentgen {
 
-// One enemy of the first level: which template, where it walks from and to (a straight cart path,
+// One enemy of a level: which template, where it walks from and to (a straight cart path,
 // arriving at `arrival` timeline seconds), the move it makes on arrival, and its set-IK mark.
 struct LevelEnemy {
     std::string name;
@@ -23,49 +24,51 @@ struct LevelEnemy {
     // of a second of game time.
     float slow = 0.0f;
     float slowFrame = 0.0f;
+    // The weak point as the Enemy behaviour numbers it; unset keeps the template's.
+    std::optional<int> weakPoint;
 };
 
-// In the order the fighter meets them: a striker whose punch lands unless the fighter strikes
-// first, then a shield bearer who covers its chest.
-inline const std::vector<LevelEnemy>& LevelEnemies() {
-    static const std::vector<LevelEnemy> enemies = [] {
-        LevelEnemy striker;
-        striker.name = "Striker";
-        striker.prefab = "Enemies/Striker";
-        striker.from = {0.15f, 0.0f, 3.0f};
-        striker.to = {0.15f, 0.0f, 0.8f};
-        striker.arrival = 1.4f;
-        striker.action = "Animations/EnemyPunch";
-        striker.actionLength = 0.8f;
-        striker.setIkTime = 1.45f;
-        striker.setIkSignal = "Signal_RightHand";
-        striker.slow = 0.05f;
-        striker.slowFrame = 30.0f;
+// The play camera: where it stands and looks; with `dollyIn` it rides that fraction of the way in
+// toward its target over `dollyTime` seconds from the level start.
+struct LevelShot {
+    engine::Vector3 eye;
+    engine::Vector3 target;
+    float fieldOfView = 50.0f;
+    float dollyIn = 0.0f;
+    float dollyTime = 1.5f;
+    engine::Vector3 dollyEnd() const { return eye + (target - eye) * dollyIn; }
+};
 
-        LevelEnemy shieldBearer;
-        shieldBearer.name = "ShieldBearer";
-        shieldBearer.prefab = "Enemies/ShieldBearer";
-        shieldBearer.from = {-1.5f, 0.0f, 3.9f};
-        shieldBearer.to = {-0.35f, 0.0f, 0.9f};
-        shieldBearer.arrival = 3.6f;
-        shieldBearer.action = "Animations/EnemyShieldRaise";
-        shieldBearer.actionLength = 0.6f;
-        shieldBearer.setIkTime = 4.2f;
-        shieldBearer.setIkSignal = "Signal_RightLeg";
-        shieldBearer.slow = 0.1f;
-        shieldBearer.slowFrame = 12.0f;
-        return std::vector<LevelEnemy>{striker, shieldBearer};
-    }();
-    return enemies;
-}
+// The sun: its angles and colour.
+struct LevelSun {
+    engine::Vector3 euler{50, -30, 0};
+    engine::Vector3 color{1.0f, 0.96f, 0.9f};
+    float intensity = 1.0f;
+};
 
-// The clear mark, once both have fallen, and the end of the timeline, which plays on under the
-// clear screen.
-constexpr float kClearTime = 5.0f;
-constexpr float kTimelineEnd = 8.0f;
+// A whole level: its name (its folder under Levels/), the enemies in the order the fighter meets
+// them, the camera, the sun and the ground's colour.
+struct LevelDesign {
+    std::string name;
+    std::vector<LevelEnemy> enemies;
+    LevelShot shot;
+    LevelSun sun;
+    // The ground material under Materials/.
+    std::string groundMaterial = "Ground";
+    engine::Vector3 groundColor{0.55f, 0.58f, 0.62f};
+
+    // The clear mark, once every enemy has fallen, and the end of the timeline, which plays on
+    // under the clear screen.
+    float clearTime() const;
+    float timelineEnd() const { return clearTime() + 3.0f; }
+    std::string timelinePath() const { return "Levels/" + name + "/Timeline"; }
+};
+
+// Every level in the order of the level list: rising in difficulty, then the two levels of the
+// "white" test group.
+const std::vector<LevelDesign>& LevelDesigns();
 
 // The physics layer of the ground, which the handle drag casts its rays against.
 constexpr int kGroundLayer = 10;
-constexpr const char* kLevelTimeline = "Levels/Level01/Timeline";
 
 }  // namespace contentgen

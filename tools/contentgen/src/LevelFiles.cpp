@@ -1,0 +1,35 @@
+// Each level's files and the level list, which names them in the order they are played.
+#include "contentgen/Content.h"
+#include "contentgen/LevelLayout.h"
+
+namespace contentgen {
+namespace {
+
+Json GroundMaterialJson(const LevelDesign& design) {
+    const engine::Vector3& c = design.groundColor;
+    return {{"color", {Round(c.x), Round(c.y), Round(c.z), 1.0}}, {"shader", "Lit"}};
+}
+
+Json LevelListJson() {
+    Json names = Json::array();
+    for (const LevelDesign& design : LevelDesigns())
+        names.push_back(design.name);
+    return {{"type", "LevelList"}, {"fields", {{"names", names}}}};
+}
+
+}  // namespace
+
+std::vector<GeneratedFile> LevelFiles() {
+    std::vector<GeneratedFile> files;
+    for (const LevelDesign& design : LevelDesigns()) {
+        std::string folder = "Levels/" + design.name + "/";
+        files.push_back({folder + "Level.prefab.json", JsonText(LevelPrefabJson(design))});
+        files.push_back({folder + "Timeline.timeline.json", JsonText(LevelTimelineJson(design))});
+        files.push_back(
+            {"Materials/" + design.groundMaterial + ".mat.json", JsonText(GroundMaterialJson(design))});
+    }
+    files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson())});
+    return files;
+}
+
+}  // namespace contentgen
