@@ -9,8 +9,10 @@ namespace engine {
 namespace {
 
 std::vector<VerticalLayoutGroup*>& AllGroups() {
-    static std::vector<VerticalLayoutGroup*> groups;
-    return groups;
+    // Never destroyed: groups held by templates still alive at exit unregister after static
+    // destruction would have freed the list.
+    static auto* groups = new std::vector<VerticalLayoutGroup*>();
+    return *groups;
 }
 
 int Depth(const Transform* transform) {
