@@ -45,7 +45,8 @@ bool VideoExport::PushFrame(const std::uint8_t* rgba) {
         return false;
     std::vector<std::uint8_t> buffer = TakeSpareBuffer();
     lock.unlock();
-    std::memcpy(buffer.data(), rgba, frameBytes_);
+    if (frameBytes_ > 0 && rgba)  // a refused size has no frame bytes to copy
+        std::memcpy(buffer.data(), rgba, frameBytes_);
     lock.lock();
     queue_.push_back(std::move(buffer));
     ++progress_.framesQueued;
