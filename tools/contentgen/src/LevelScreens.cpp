@@ -7,14 +7,14 @@
 // the fighter's handles through the screens.
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
+#include "contentgen/UiJson.h"
 
 namespace contentgen {
 namespace {
 
-// Text anchors and wrap modes as the engine numbers them.
-constexpr int kUpperLeft = 0;
-constexpr int kMiddleLeft = 3;
-constexpr int kMiddleCenter = 4;
+using namespace ui;
+
+// Wrap modes as the engine numbers them.
 constexpr int kWrap = 0;
 constexpr int kExpand = 1;
 
@@ -22,57 +22,15 @@ Json Vec2(float x, float y) {
     return Json::array({Round(x), Round(y)});
 }
 
-Json Rgba(float r, float g, float b, float a) {
-    return Json::array({Round(r), Round(g), Round(b), Round(a)});
-}
-
-struct Placement {
-    float anchorMinX, anchorMinY, anchorMaxX, anchorMaxY;
-    float pivotX, pivotY;
-    float width, height;  // added to the anchors' span
-    float x, y;           // the pivot's offset from the anchors
-};
-
-// Placements by where on the screen they hang.
-Placement Fill(float insetX = 0, float insetY = 0) {
-    return {0, 0, 1, 1, 0.5f, 0.5f, -2 * insetX, -2 * insetY, 0, 0};
-}
-Placement Centre(float width, float height, float x = 0, float y = 0) {
-    return {0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, width, height, x, y};
-}
+// Placements the development tools' canvases do not use.
 Placement TopCentre(float width, float height, float below) {
     return {0.5f, 1, 0.5f, 1, 0.5f, 1, width, height, 0, -below};
-}
-Placement TopLeft(float width, float height, float in, float below) {
-    return {0, 1, 0, 1, 0, 1, width, height, in, -below};
-}
-Placement TopRight(float width, float height, float in, float below) {
-    return {1, 1, 1, 1, 1, 1, width, height, -in, -below};
 }
 Placement BottomCentre(float width, float height, float above) {
     return {0.5f, 0, 0.5f, 0, 0.5f, 0, width, height, 0, above};
 }
 Placement TopBand(float height) {
     return {0, 1, 1, 1, 0.5f, 1, 0, height, 0, 0};
-}
-Placement LeftMiddle(float width, float height, float in) {
-    return {0, 0.5f, 0, 0.5f, 0, 0.5f, width, height, in, 0};
-}
-
-Json Element(const std::string& name, const Placement& at, Json components = Json::array(),
-             Json children = Json::array()) {
-    Json rect = Component("RectTransform", {{"anchorMin", Vec2(at.anchorMinX, at.anchorMinY)},
-                                            {"anchorMax", Vec2(at.anchorMaxX, at.anchorMaxY)},
-                                            {"pivot", Vec2(at.pivotX, at.pivotY)},
-                                            {"sizeDelta", Vec2(at.width, at.height)},
-                                            {"anchoredPosition", Vec2(at.x, at.y)}});
-    components.insert(components.begin(), rect);
-    Json element;
-    element["name"] = name;
-    element["components"] = std::move(components);
-    if (!children.empty())
-        element["children"] = std::move(children);
-    return element;
 }
 
 // A picture that lets the pointer through (buttons say otherwise).
@@ -83,18 +41,6 @@ Json Picture(const std::string& sprite, Json color, bool takesPointer = false) {
     fields["color"] = std::move(color);
     fields["raycastTarget"] = takesPointer;
     return Component("Image", std::move(fields));
-}
-
-// A label of the CJK default font that shrinks, between its smallest and largest size, to fit.
-Json Label(const std::string& text, int largest, int smallest, int alignment, Json color) {
-    return Component("Text", {{"text", text},
-                              {"fontSize", largest},
-                              {"alignment", alignment},
-                              {"horizontalOverflow", kWrap},
-                              {"resizeTextForBestFit", true},
-                              {"resizeTextMinSize", smallest},
-                              {"resizeTextMaxSize", largest},
-                              {"color", std::move(color)}});
 }
 
 Json White() {
