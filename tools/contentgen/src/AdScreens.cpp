@@ -3,13 +3,13 @@
 // the same 1080 x 1920 portrait reference as the level screens and scaled by the width.
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
+#include "contentgen/UiJson.h"
 
 namespace contentgen {
 namespace {
 
-constexpr int kMiddleCenter = 4;
-constexpr int kUpperLeft = 0;
-constexpr int kWrap = 0;
+using ui::kMiddleCenter;
+using ui::kUpperLeft;
 // The emergency button sits above the simulated ads' canvases (32000), or a stuck ad would hide it.
 constexpr int kEmergencySortingOrder = 32767;
 const char* kPrivacyPolicyUrl = "https://example.com/slowstrike/privacy";
@@ -52,38 +52,23 @@ Json Stretched(const std::string& name, float minX, float minY, float maxX, floa
                    std::move(children));
 }
 
-Json Picture(Json color, bool takesPointer) {
-    return Component("Image", {{"color", std::move(color)}, {"raycastTarget", takesPointer}});
-}
-
-Json Label(const std::string& text, int largest, int smallest, int alignment, Json color) {
-    return Component("Text", {{"text", text},
-                              {"fontSize", largest},
-                              {"alignment", alignment},
-                              {"horizontalOverflow", kWrap},
-                              {"resizeTextForBestFit", true},
-                              {"resizeTextMinSize", smallest},
-                              {"resizeTextMaxSize", largest},
-                              {"color", std::move(color)}});
-}
-
 Json TextChild(const std::string& text, int largest, int smallest, int alignment, Json color) {
     return Stretched("Text", 0.06f, 0.1f, 0.94f, 0.9f,
-                     Json::array({Label(text, largest, smallest, alignment, std::move(color))}));
+                     Json::array({ui::Label(text, largest, smallest, alignment, std::move(color))}));
 }
 
 // A full-width button of the dialog, at the given height band.
 Json DialogButton(const std::string& name, const std::string& text, float minY, float maxY, Json fill,
                   Json ink) {
     return Stretched(name, 0.1f, minY, 0.9f, maxY,
-                     Json::array({Picture(std::move(fill), true), Plain("Button")}),
+                     Json::array({ui::Panel(std::move(fill), true), Plain("Button")}),
                      Json::array({TextChild(text, 64, 28, kMiddleCenter, std::move(ink))}));
 }
 
 Json EmergencyNextButton() {
     // Bottom centre, above the banner strip; hidden until an ad has played too long.
     Json button = Element("EmergencyNextButton", Pair(0.5f, 0), Pair(0.5f, 0), Pair(440, 150), Pair(0, 330),
-                          Json::array({Picture(Rgba(0.08f, 0.08f, 0.1f, 0.85f), true), Plain("Button")}),
+                          Json::array({ui::Panel(Rgba(0.08f, 0.08f, 0.1f, 0.85f), true), Plain("Button")}),
                           Json::array({TextChild("继续 ›", 72, 32, kMiddleCenter, Rgba(1, 1, 1, 1))}));
     button["active"] = false;
     return button;
@@ -123,13 +108,13 @@ Json GdprDialogPrefabJson() {
         "Body", 0.08f, 0.42f, 0.92f, 0.8f, Json::array(),
         Json::array(
             {Stretched("Title", 0, 0.72f, 1, 1,
-                       Json::array({Label("Your privacy", 96, 40, kMiddleCenter, ink)})),
+                       Json::array({ui::Label("Your privacy", 96, 40, kMiddleCenter, ink)})),
              Stretched("Message", 0, 0, 1, 0.68f,
-                       Json::array({Label("We and our advertising partners use data from this device to "
-                                          "show you ads and to measure them. Read our privacy policy "
-                                          "to learn more. Tap Accept to agree and start playing.",
-                                          52, 24, kUpperLeft, ink)}))}));
-    Json screen = Stretched("BlackScreen", 0, 0, 1, 1, Json::array({Picture(Rgba(0, 0, 0, 1), true)}),
+                       Json::array({ui::Label("We and our advertising partners use data from this device to "
+                                              "show you ads and to measure them. Read our privacy policy "
+                                              "to learn more. Tap Accept to agree and start playing.",
+                                              52, 24, kUpperLeft, ink)}))}));
+    Json screen = Stretched("BlackScreen", 0, 0, 1, 1, Json::array({ui::Panel(Rgba(0, 0, 0, 1), true)}),
                             Json::array({body,
                                          DialogButton("PrivacyPolicyButton", "Privacy policy", 0.25f, 0.32f,
                                                       Rgba(0.2f, 0.2f, 0.24f, 1), Rgba(0.85f, 0.9f, 1, 1)),
