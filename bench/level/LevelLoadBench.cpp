@@ -21,6 +21,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshBinary.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Files.h"
@@ -135,7 +136,8 @@ void BM_LevelLoad(benchmark::State& state, Load load) {
     for (auto _ : state) {
         Resources::UnloadAll();
         // Held through the attempt, so the sound manager finds the music in the cache.
-        std::shared_ptr<engine::Asset> music = load == Load::ColdMusicReady ? Resources::Load(kMusic) : nullptr;
+        std::shared_ptr<engine::Asset> music =
+            load == Load::ColdMusicReady ? Resources::Load(kMusic) : nullptr;
         LogicOnlyGame game(level);
         double seconds = game.LevelLoadSeconds();
         if (load == Load::Warm) {
@@ -177,5 +179,15 @@ void BM_ReadHumanoidMeshText(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_ReadHumanoidMeshText)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadHumanoidMeshBinary(benchmark::State& state) {
+    SetUpOnce();
+    std::filesystem::path file = std::filesystem::path(SLOWSTRIKE_CONTENT_DIR) / "Meshes/Humanoid.meshbin";
+    for (auto _ : state) {
+        std::string bytes = *engine::files::ReadText(file);
+        benchmark::DoNotOptimize(engine::ReadMeshBinary(bytes, "Meshes/Humanoid.meshbin"));
+    }
+}
+BENCHMARK(BM_ReadHumanoidMeshBinary)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
