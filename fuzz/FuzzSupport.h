@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -15,6 +16,11 @@ inline const std::filesystem::path& ScratchFolder() {
                                                                                 : std::filesystem::temp_directory_path();
         auto path = base / ("slowstrike-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
+        // Gone when the run ends; a crashing input leaves it behind beside its finding.
+        std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(ScratchFolder(), ec);
+        });
         return path;
     }();
     return folder;

@@ -22,8 +22,7 @@ const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
-           "                  [--report-memory]"
-           "                  [--export-replay FILE.mp4|FILE.webm]\n"
+           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <limits>
 
+#include <sqlite3.h>
+
 #include "AnalyticsFixture.h"
 #include "engine/sdk/AnalyticsReport.h"
 
@@ -145,6 +147,27 @@ INSTANTIATE_TEST_SUITE_P(
                                            std::filesystem::create_directories(path);
                                        }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The store only appends; a page cache that kept every page written would grow with the session.
+TEST_F(AnalyticsStoreTest, ALongSessionsEventsDoNotGrowTheStoresMemory) {
+    const std::string level(40, 'L');
+    for (int frame = 0; frame < 60; ++frame) {
+        for (int i = 0; i < 100; ++i)
+            Analytics::LogEvent("zp_level_end", {{"level_name", level},
+                                                 {"index", std::int64_t{frame * 100 + i}},
+                                                 {"level_time", 12.5},
+                                                 {"note", level}});
+        NextFrame();
+    }
+    Settle();
+    // What SQLite holds now: the store's one connection and its cache.
+    std::int64_t held = sqlite3_memory_used();
+    EXPECT_LT(held, 512 * 1024);
+    EXPECT_TRUE(errors.empty());
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+    ASSERT_EQ(records.events.size(), 6000u);
+    EXPECT_EQ(records.events.back().parameters[3].value, engine::sdk::ParameterValue(level));
+}
 
 TEST_F(AnalyticsStoreTest, ReadingReportsAMissingOrForeignFileByName) {
     try {

@@ -1,7 +1,10 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <unordered_set>
+
+#include <malloc.h>
 
 #include "engine/core/Behaviour.h"
 #include "engine/runtime/Log.h"
@@ -12,6 +15,18 @@ namespace {
 Scene*& ActiveScene() {
     static Scene* scene = nullptr;
     return scene;
+}
+
+// A frame that destroys this many objects at once is a level or a screen going away.
+constexpr std::size_t kLargeTeardown = 100;
+
+// The allocator keeps freed pages inside the heap for later use; after a large teardown most of
+// them stay free, so they go back to the system. Otherwise a long session would hold, page by
+// page, the high-water mark of every level it has played, as the heap's free space shifts.
+void ReturnFreePages() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
 }
 
 void CollectSubtree(GameObject* root, std::vector<GameObject*>& out) {
@@ -192,6 +207,7 @@ void Scene::DestroyGameObjectNow(GameObject* root) {
 }
 
 void Scene::FlushDestroyQueue() {
+    std::size_t before = objects_.size();
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> queue;
         queue.swap(destroyQueue_);
@@ -199,6 +215,8 @@ void Scene::FlushDestroyQueue() {
             if (object)
                 DestroyNow(object.get());
     }
+    if (before >= objects_.size() + kLargeTeardown)
+        ReturnFreePages();
 }
 
 void Scene::Clear() {

@@ -5,6 +5,11 @@
 #include "engine/runtime/Log.h"
 
 namespace engine::sdk {
+namespace {
+
+constexpr int kPageCacheKiB = 64;
+
+}  // namespace
 
 AnalyticsStore::AnalyticsStore(std::filesystem::path path) : path_(std::move(path)) {
     thread_ = std::thread([this] { Run(); });
@@ -85,6 +90,9 @@ void AnalyticsStore::Open() {
             throw std::runtime_error("the database " + path_.string() + " cannot use WAL (journal mode " +
                                      mode + ")");
         db_->Execute("PRAGMA synchronous = FULL");
+        // The store only appends, yet SQLite's page cache would keep every page it wrote, up to
+        // 2 MB: memory that grows with each event of a long session. Appends touch a few pages.
+        db_->Execute("PRAGMA cache_size = -" + std::to_string(kPageCacheKiB));
         CreateAnalyticsSchema(*db_);
     } catch (const std::exception& error) {
         GoOnInMemory(error);
