@@ -23,13 +23,15 @@ btScalar WrapAngle(btScalar angle) {
 }  // namespace
 
 SwingTwistJoint::SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
-                                 const btTransform& frameB, btScalar swingY, btScalar swingZ, btScalar twist)
+                                 const btTransform& frameB, btScalar swingY, btScalar swingZ,
+                                 btScalar lowTwist, btScalar highTwist)
     : btTypedConstraint(CONETWIST_CONSTRAINT_TYPE, a, b),
       frameA_(frameA),
       frameB_(frameB),
       swingY_(swingY),
       swingZ_(swingZ),
-      twist_(twist) {}
+      lowTwist_(lowTwist),
+      highTwist_(highTwist) {}
 
 void SwingTwistJoint::FindLimits() {
     limitCount_ = 0;
@@ -57,10 +59,10 @@ void SwingTwistJoint::FindLimits() {
     // Twist: A's turn about its own axis relative to B, the swing taken out.
     btQuaternion relative = worldB.getRotation().inverse() * worldA.getRotation();
     btScalar twist = WrapAngle(2.0f * std::atan2(relative.x(), relative.w()));
-    if (twist > twist_ - reach)
-        limits_[limitCount_++] = {axisA, twist_ - twist};
-    if (twist < -twist_ + reach)
-        limits_[limitCount_++] = {-axisA, twist + twist_};
+    if (twist > highTwist_ - reach)
+        limits_[limitCount_++] = {axisA, highTwist_ - twist};
+    if (twist < lowTwist_ + reach)
+        limits_[limitCount_++] = {-axisA, twist - lowTwist_};
 }
 
 void SwingTwistJoint::getInfo1(btConstraintInfo1* info) {

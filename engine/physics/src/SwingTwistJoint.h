@@ -5,8 +5,8 @@
 namespace engine {
 
 // The solver's form of a character joint: a ball joint holding two anchors together, with an
-// elliptic swing cone and a symmetric twist range about the frames' x axis. Each frame is given
-// relative to its body's centre of mass; at rest the two coincide in the world.
+// elliptic swing cone and a twist range about the frames' x axis. Each frame is given relative to
+// its body's centre of mass; at rest the two coincide in the world.
 //
 // Bullet's own cone-twist joint switches a limit on only once the joint is already past it, so
 // a limb that turns fast at a landing overshoots by a whole sub-step's turn before anything
@@ -16,10 +16,10 @@ namespace engine {
 // that is seen before the bodies touch.
 class SwingTwistJoint : public btTypedConstraint {
 public:
-    // swingY and swingZ: the largest turns about the frame's y and z axes; twist: about x, both
-    // ways (radians).
+    // swingY and swingZ: the largest turns about the frame's y and z axes; lowTwist..highTwist:
+    // the turns of A about the x axis (right-handed) relative to B it may take (radians).
     SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB,
-                    btScalar swingY, btScalar swingZ, btScalar twist);
+                    btScalar swingY, btScalar swingZ, btScalar lowTwist, btScalar highTwist);
 
     // The length of the coming sub-step, which decides how close to a limit counts as near.
     void SetStepSeconds(btScalar seconds) { stepSeconds_ = seconds; }
@@ -44,7 +44,7 @@ private:
     void AddAngularRow(btConstraintInfo2* info, int row, const Limit& limit) const;
 
     btTransform frameA_, frameB_;
-    btScalar swingY_, swingZ_, twist_;
+    btScalar swingY_, swingZ_, lowTwist_, highTwist_;
     btScalar stepSeconds_ = btScalar(1) / btScalar(60);
     Limit limits_[3];
     int limitCount_ = 0;

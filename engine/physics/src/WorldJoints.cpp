@@ -19,8 +19,7 @@ constexpr float kJointedRollingFriction = 0.05f;
 // freely, a little more slowly, and hold their cones.
 constexpr float kJointedInertiaScale = 3.0f;
 
-// The joint's frame in world space: x along the twist axis, y along the swing axis, turned about
-// x to the middle of the twist range so the symmetric twist limit of the solver fits it.
+// The joint's frame in world space: x along the twist axis, y along the swing axis.
 btTransform JointWorldFrame(const CharacterJoint& joint) {
     Transform* t = joint.transform();
     Vector3 x = t->TransformDirection(joint.axis).normalized();
@@ -28,9 +27,7 @@ btTransform JointWorldFrame(const CharacterJoint& joint) {
     y = (y - x * Vector3::Dot(x, y)).normalized();
     Vector3 z = Vector3::Cross(x, y);
     btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-    float twistMiddle = 0.5f * (joint.lowTwistLimit.limit + joint.highTwistLimit.limit) * Mathf::Deg2Rad;
-    btMatrix3x3 twist(btQuaternion(btVector3(1, 0, 0), twistMiddle));
-    return btTransform(basis * twist, ToBullet(t->TransformPoint(joint.anchor)));
+    return btTransform(basis, ToBullet(t->TransformPoint(joint.anchor)));
 }
 
 btTransform PivotOf(const Transform& t) {
@@ -115,11 +112,12 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
         btTransform(btQuaternion::getIdentity(), ToBullet(-b->centerOfMass)) * entry.frameInPivotB;
     // Spans of zero make the solver bounce; a hundredth of a radian holds as well as none.
     auto span = [](float degrees) { return std::max(0.01f, std::fabs(degrees) * Mathf::Deg2Rad); };
-    float twistSpan = span(0.5f * (joint.highTwistLimit.limit - joint.lowTwistLimit.limit));
+    float lowTwist = joint.lowTwistLimit.limit * Mathf::Deg2Rad;
+    float highTwist = std::max(joint.highTwistLimit.limit * Mathf::Deg2Rad, lowTwist + 0.02f);
     // The frame's y axis is our swing axis (swing1), z their common normal (swing2).
     entry.constraint =
         std::make_unique<SwingTwistJoint>(*a->rb, *b->rb, frameA, frameB, span(joint.swing1Limit.limit),
-                                          span(joint.swing2Limit.limit), twistSpan);
+                                          span(joint.swing2Limit.limit), lowTwist, highTwist);
     world.addConstraint(entry.constraint.get(), true);
     // A limb lying on the floor would otherwise rock about its length for ever between its twist
     // limits and keep the whole body awake; rolling friction lets a settled body fall asleep.
