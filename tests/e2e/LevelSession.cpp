@@ -23,7 +23,7 @@
 #include "player/PlayerIkUi.h"
 
 LevelSession::LevelSession(const std::string& name, const std::string& save) {
-    // The process id keeps checkouts testing side by side out of each other's folders.
+    // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
                   .string();
