@@ -14,6 +14,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Data.h"
+#include "frame/FileIoUtil.h"
 #include "frame/GameTypes.h"
 #include "frame/MainManager.h"
 #include "frame/UserData.h"
@@ -55,6 +56,7 @@ LevelSession::~LevelSession() {
     Log::Unsubscribe(logId_);
     Resources::UnloadAll();
     Time::Reset();
+    FileIoUtil::WaitForSaves();
     std::filesystem::remove_all(folder_);
 }
 
@@ -127,6 +129,7 @@ int LevelSession::Count(const std::string& line) const {
 }
 
 std::string LevelSession::ReadSave() const {
+    FileIoUtil::WaitForSaves();
     std::ifstream in(folder_ + "/data/" + UserData::kPath);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

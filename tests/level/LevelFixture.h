@@ -6,6 +6,7 @@
 
 #include "Engine.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 
@@ -28,6 +29,7 @@ protected:
         data.reset();
         scene.Clear();
         engine::Scene::SetActive(nullptr);
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
         Time::Reset();
     }
