@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "enemy/EnemyWeakPointUi.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
@@ -12,7 +13,6 @@
 #include "frame/IkTypes.h"
 
 class Data;
-class EnemyWeakPointUi;
 class TransformRecorder;
 
 // A humanoid opponent posed by the level's timeline. While alive its ragdoll bodies are

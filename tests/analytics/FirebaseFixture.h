@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "LogCapture.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/MainThread.h"
@@ -21,15 +22,10 @@
 
 // A private data folder per test with the real analytics store in it, the log collected by type,
 // and the main thread's frame boundary at hand.
-class FirebaseTest : public ::testing::Test {
+class FirebaseTest : public ::testing::Test, protected LogCapture {
 protected:
     using Wrapper = Pelto::FirebaseWrapper;
     using Param = Pelto::FirebaseWrapper::Param;
-
-    struct Line {
-        std::string text;
-        engine::LogType type;
-    };
 
     void SetUp() override {
         dataDir = std::filesystem::temp_directory_path() /
@@ -39,15 +35,10 @@ protected:
         std::filesystem::remove_all(dataDir);
         std::filesystem::create_directories(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
-        logId = Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType type) {
-            lines.push_back({text, type});
-        });
     }
     void TearDown() override {
         writer.reset();
         engine::sdk::Analytics::Shutdown();
-        Log::DeliverQueued();
-        Log::Unsubscribe(logId);
         engine::sdk::AnalyticsSettings::dependencyCheckOutcome = engine::sdk::DependencyStatus::Available;
         engine::sdk::AnalyticsSettings::dependencyCheckStartFailure.clear();
         std::filesystem::remove_all(dataDir);
@@ -63,22 +54,7 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
-    std::vector<std::string> Logged(engine::LogType type) const {
-        std::vector<std::string> found;
-        for (const Line& line : lines)
-            if (line.type == type)
-                found.push_back(line.text);
-        return found;
-    }
-    bool LoggedLine(const std::string& text) const {
-        for (const Line& line : lines)
-            if (line.text == text)
-                return true;
-        return false;
-    }
 
     std::filesystem::path dataDir;
     std::shared_ptr<engine::AsyncFileWriter> writer = std::make_shared<engine::AsyncFileWriter>();
-    std::vector<Line> lines;
-    int logId = 0;
 };

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Engine.h"
+#include "LogCapture.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/Screen.h"
@@ -24,15 +25,10 @@
 
 // A running scene with a system service and its ad service, a private data folder (preferences
 // and the analytics database) per test, a hand-moved level clock and the log collected by type.
-class SystemTest : public ::testing::Test {
+class SystemTest : public ::testing::Test, protected LogCapture {
 protected:
     using SystemService = Pelto::HyperCasual::SystemService;
     using AbTestEntry = SystemService::AbTestEntry;
-
-    struct Line {
-        std::string text;
-        engine::LogType type;
-    };
 
     void SetUp() override {
         Time::Reset();
@@ -57,15 +53,11 @@ protected:
         engine::sdk::MaxSdk::SetSdkKey("test-sdk-key");
         engine::sdk::MaxSdk::InitializeSdk();
         AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
-        logId = Log::Subscribe([this](const std::string& text, const std::string&, engine::LogType type) {
-            lines.push_back({text, type});
-        });
     }
     void TearDown() override {
         scene.Clear();
         engine::sdk::MaxSdk::Reset();
         engine::sdk::Analytics::Shutdown();
-        Log::Unsubscribe(logId);
         engine::Scene::SetActive(nullptr);
         engine::PlayerPrefs::Reload();
         engine::Screen::Reset();
@@ -120,25 +112,10 @@ protected:
         ADD_FAILURE() << event.name << " has no float parameter " << name;
         return -1.0;
     }
-    std::vector<std::string> Logged(engine::LogType type) const {
-        std::vector<std::string> found;
-        for (const Line& line : lines)
-            if (line.type == type)
-                found.push_back(line.text);
-        return found;
-    }
-    bool LoggedLine(const std::string& text) const {
-        for (const Line& line : lines)
-            if (line.text == text)
-                return true;
-        return false;
-    }
 
     std::filesystem::path dataDir;
     engine::Scene scene{"test"};
     engine::FrameLoop loop{scene};
     Pelto::HyperCasual::AdService* adService = nullptr;
     SystemService::Clock::time_point clock{};
-    std::vector<Line> lines;
-    int logId = 0;
 };

@@ -107,32 +107,45 @@ void Resources::CheckInsideContent(const std::string& path) {
 
 namespace {
 
-// The file for a path below one root, or empty; a link must not lead outside that root.
-std::filesystem::path LocateIn(const std::filesystem::path& contentRoot, const std::string& path,
-                               const std::vector<std::pair<std::string, Resources::Loader>>& loaders) {
+// The file for a path and one extension below one root, or empty; a link must not lead outside
+// that root.
+std::filesystem::path FileIn(const std::filesystem::path& root, const std::string& path,
+                             const std::string& extension) {
     std::error_code ec;
-    std::filesystem::path root = std::filesystem::weakly_canonical(contentRoot, ec);
-    for (auto& [extension, loader] : loaders) {
-        std::filesystem::path file = root / (path + extension);
-        if (!std::filesystem::is_regular_file(file, ec))
-            continue;
-        std::filesystem::path real = std::filesystem::canonical(file, ec);
-        auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-        if (rootEnd != root.end())
-            throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
-        return file;
-    }
-    return {};
+    std::filesystem::path file = root / (path + extension);
+    if (!std::filesystem::is_regular_file(file, ec))
+        return {};
+    std::filesystem::path real = std::filesystem::canonical(file, ec);
+    auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
+    if (rootEnd != root.end())
+        throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
+    return file;
+}
+
+// The roots in the order they are searched.
+std::vector<std::filesystem::path> SearchRoots() {
+    std::error_code ec;
+    std::vector<std::filesystem::path> roots{std::filesystem::weakly_canonical(Resources::contentRoot(), ec)};
+    for (const std::filesystem::path& root : State().addedRoots)
+        roots.push_back(std::filesystem::weakly_canonical(root, ec));
+    return roots;
 }
 
 }  // namespace
 
 std::filesystem::path Resources::Locate(const std::string& path) {
     CheckInsideContent(path);
-    if (std::filesystem::path file = LocateIn(contentRoot(), path, State().loaders); !file.empty())
-        return file;
-    for (const std::filesystem::path& root : State().addedRoots)
-        if (std::filesystem::path file = LocateIn(root, path, State().loaders); !file.empty())
+    for (const std::filesystem::path& root : SearchRoots())
+        for (auto& [extension, loader] : State().loaders)
+            if (std::filesystem::path file = FileIn(root, path, extension); !file.empty())
+                return file;
+    return {};
+}
+
+std::filesystem::path Resources::LocateAs(const std::string& path, const std::string& extension) {
+    CheckInsideContent(path);
+    for (const std::filesystem::path& root : SearchRoots())
+        if (std::filesystem::path file = FileIn(root, path, extension); !file.empty())
             return file;
     return {};
 }

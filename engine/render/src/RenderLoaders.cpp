@@ -5,9 +5,11 @@
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Serialization.h"
+#include "engine/render/MeshBinary.h"
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
@@ -116,6 +118,23 @@ void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& con
     mesh.SetBoneWeights(std::move(weights));
 }
 
+// A built mesh from its binary form. A broken binary beside its text form costs only time: the text
+// is read instead, with a warning. Without the text, the binary's problem is the error.
+std::shared_ptr<Asset> LoadMeshBinary(const std::filesystem::path& file, const std::string& path) {
+    auto bytes = files::ReadText(file);
+    if (!bytes)
+        throw ResourceError("missing file " + file.string());
+    try {
+        return ReadMeshBinary(*bytes, ContentName(file));
+    } catch (const ContentError& error) {
+        std::filesystem::path text = Resources::LocateAs(path, ".mesh.json");
+        if (text.empty())
+            throw;
+        Log::Warning(std::string(error.what()) + "; reading " + ContentName(text) + " instead");
+        return ParseMesh(ReadText(text), path);
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<Material> ParseMaterial(const std::string& text, const std::string& file) {
@@ -192,6 +211,8 @@ void RegisterRenderLoaders() {
     Resources::RegisterLoader(".mat.json", [](const std::filesystem::path& file, const std::string& path) {
         return std::static_pointer_cast<Asset>(ParseMaterial(ReadText(file), path));
     });
+    // Before the text form, so a mesh with both is read from its binary.
+    Resources::RegisterLoader(".meshbin", LoadMeshBinary);
     Resources::RegisterLoader(".mesh.json", [](const std::filesystem::path& file, const std::string& path) {
         return std::static_pointer_cast<Asset>(ParseMesh(ReadText(file), path));
     });

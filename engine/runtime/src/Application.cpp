@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "engine/runtime/Log.h"
 
@@ -68,6 +69,9 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("[Application.OpenURL] no browser opener available");
         return false;
     }
+    // The opener usually hands the address to a running browser and exits at once; waiting for it
+    // on the side keeps it from lingering as a zombie for the rest of the game's life.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
 }
 

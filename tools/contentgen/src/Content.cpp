@@ -2,8 +2,25 @@
 #include <stdexcept>
 
 #include "contentgen/Content.h"
+#include "contentgen/MeshBinary.h"
 
 namespace contentgen {
+namespace {
+
+// Every built mesh also in its binary form, beside its text: the game reads the binary first.
+void AddMeshBinaries(std::vector<GeneratedFile>& files) {
+    const std::string text = ".mesh.json";
+    for (size_t i = 0, count = files.size(); i < count; ++i) {
+        const std::string& path = files[i].path;
+        if (path.size() <= text.size() || path.compare(path.size() - text.size(), text.size(), text) != 0)
+            continue;
+        GeneratedFile binary{path.substr(0, path.size() - text.size()) + ".meshbin",
+                             MeshBinaryFromText(files[i].text, path)};
+        files.push_back(std::move(binary));
+    }
+}
+
+}  // namespace
 
 std::vector<GeneratedFile> GenerateContent() {
     std::vector<GeneratedFile> files{
@@ -42,6 +59,7 @@ std::vector<GeneratedFile> GenerateContent() {
         files.push_back(std::move(quality));
     for (GeneratedFile& level : LevelFiles())
         files.push_back(std::move(level));
+    AddMeshBinaries(files);
     return files;
 }
 

@@ -71,6 +71,9 @@ public:
     // The file a path names (the first extension that exists), or empty. Throws ResourceError
     // for a path leaving the content root.
     static std::filesystem::path Locate(const std::string& path);
+    // The file for a path with one given extension, by the same rules as Locate (a loader's
+    // fallback to another form of the same resource).
+    static std::filesystem::path LocateAs(const std::string& path, const std::string& extension);
     static void CheckInsideContent(const std::string& path);
 };
 

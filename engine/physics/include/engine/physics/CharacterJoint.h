@@ -3,11 +3,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/math/Math.h"
+#include "engine/physics/Rigidbody.h"
 
 namespace engine {
 
 class PhysicsWorld;
-class Rigidbody;
 
 // An angle limit in degrees.
 struct SoftJointLimit {

@@ -12,8 +12,8 @@ namespace engine {
 // from prefabs and survive Instantiate. Safe to call more than once.
 void RegisterRenderTypes();
 
-// Registers the resource loaders: materials (".mat.json"), meshes (".mesh.json") and
-// textures (".png"); also calls RegisterRenderTypes.
+// Registers the resource loaders: materials (".mat.json"), meshes (".meshbin", see MeshBinary.h,
+// before ".mesh.json") and textures (".png"); also calls RegisterRenderTypes.
 void RegisterRenderLoaders();
 
 // The file formats, for loaders and tests. Errors are ContentErrors naming the file and key.
