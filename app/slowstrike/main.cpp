@@ -150,7 +150,8 @@ int Run(const Options& options) {
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
     for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
-        if (exporter && exporter->finished())
+        // An autoplay run goes on to its last attempt; the export just has to be done by then.
+        if (exporter && exporter->finished() && !autoplayer)
             break;
         if (!platform.PumpEvents())
             break;
@@ -161,7 +162,8 @@ int Run(const Options& options) {
             last = Clock::now();
             continue;
         }
-        if (autoplayer) {
+        // While a replay pass is being exported the autoplayer keeps its finger off "next".
+        if (autoplayer && !(exporter && exporter->holdsReplay())) {
             autoplayer->Feed(main ? main->data() : nullptr);
             if (autoplayer->finished())
                 break;
@@ -181,8 +183,10 @@ int Run(const Options& options) {
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
     }
-    if (exporter)
+    if (exporter) {
+        exporter->WaitForFile();
         ReportExport(*exporter, frameLimit);
+    }
     if (!options.screenshot.empty()) {
         if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);

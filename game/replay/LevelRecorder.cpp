@@ -21,9 +21,15 @@ void LevelRecorder::Record() {
     _time = 0.0f;
     _record = true;
     _play = false;
+    // The sounds of the level go on the same clock (an event during a frame's update carries the
+    // clock before that frame's step).
+    _sounds = std::make_unique<SoundRecorder>([this] { return _time; });
+    _sounds->Start();
 }
 
 void LevelRecorder::StartReplay() {
+    if (_sounds)
+        _sounds->Stop();
     _timeIndex = _startTimeIndex = _endTimeIndex = 0;
     _time = 0.0f;
     _record = false;

@@ -5,6 +5,7 @@
 
 #include "Engine.h"
 #include "frame/EventData.h"
+#include "replay/SoundRecorder.h"
 
 class Data;
 
@@ -46,6 +47,8 @@ public:
     bool recording() const { return _record; }
     bool playing() const { return _play; }
     int timeIndex() const { return _timeIndex; }
+    // What the sound voices did during the recording, on this recorder's clock; none before Record.
+    const SoundRecorder* sounds() const { return _sounds.get(); }
 
 private:
     void ReplayStep(Data& data);
@@ -61,4 +64,5 @@ private:
     int _timeIndex = 0;
     int _startTimeIndex = 0;
     int _endTimeIndex = 0;
+    std::unique_ptr<SoundRecorder> _sounds;
 };

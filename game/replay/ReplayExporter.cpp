@@ -5,6 +5,8 @@
 #include <cmath>
 #include <ctime>
 
+#include <fmt/format.h>
+
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
@@ -14,11 +16,39 @@
 #include "frame/GameManager.h"
 #include "frame/LevelData.h"
 #include "replay/LevelRecorder.h"
+#include "replay/SoundRecorder.h"
 
 namespace {
 
 // Before every UI canvas (they draw at order 0 and up).
 constexpr int kCaptureOrder = -100;
+
+engine::SoundMixer::Cue CueOf(const engine::VoiceEvent& event, double at) {
+    using Kind = engine::SoundMixer::Cue::Kind;
+    engine::SoundMixer::Cue cue;
+    switch (event.kind) {
+        case engine::VoiceEvent::Kind::Play:
+            cue.kind = Kind::Start;
+            break;
+        case engine::VoiceEvent::Kind::Stop:
+            cue.kind = Kind::Stop;
+            break;
+        case engine::VoiceEvent::Kind::Volume:
+            cue.kind = Kind::Volume;
+            break;
+        case engine::VoiceEvent::Kind::Pitch:
+            cue.kind = Kind::Pitch;
+            break;
+    }
+    cue.voice = event.voice;
+    cue.at = at;
+    cue.samples = event.samples;
+    cue.offset = event.offset;
+    cue.volume = event.volume;
+    cue.pitch = event.pitch;
+    cue.loop = event.loop;
+    return cue;
+}
 
 int EvenDown(int value) {
     return std::max(2, value - value % 2);
@@ -86,17 +116,41 @@ float ReplayExporter::ReplaySeconds(const LevelRecorder& recorder, float minTime
     return static_cast<float>(seconds);
 }
 
+bool ReplayExporter::holdsReplay() const {
+    if (state_ == State::Capturing)
+        return true;
+    if (state_ != State::Waiting)
+        return false;
+    LevelData* level = CurrentLevel();
+    return level && level->replay && level->levelRecorder && level->levelRecorder->playing();
+}
+
+void ReplayExporter::WaitForFile() {
+    if (state_ == State::Encoding)
+        TakeOutcome(export_->Finish());
+}
+
+void ReplayExporter::TakeOutcome(const engine::video::VideoExportProgress& progress) {
+    if (!progress.finished && !progress.failed())
+        return;
+    state_ = progress.failed() ? State::Failed : State::Done;
+    error_ = progress.error;
+    if (state_ == State::Failed) {
+        engine::Log::Error("[ReplayExporter] " + error_);
+        return;
+    }
+    std::string blows;
+    for (double moment : blowSeconds_)
+        blows += fmt::format(" {:.3f}", moment);
+    engine::Log::Info(fmt::format(
+        "[ReplayExporter] saved {}: {} frames, {:.3f} s played, {:.3f} s recorded, "
+        "blows at{}",
+        path_.string(), framesCaptured_, elapsed_, recordedSeconds_, blows.empty() ? " none" : blows));
+}
+
 void ReplayExporter::OnFrame(const engine::OverlayPass& pass) {
     if (state_ == State::Encoding) {
-        auto progress = export_->progress();
-        if (progress.finished || progress.failed()) {
-            state_ = progress.failed() ? State::Failed : State::Done;
-            error_ = progress.error;
-            if (state_ == State::Done)
-                engine::Log::Info("[ReplayExporter] saved " + path_.string());
-            else
-                engine::Log::Error("[ReplayExporter] " + error_);
-        }
+        TakeOutcome(export_->progress());
         return;
     }
     if (state_ != State::Waiting && state_ != State::Capturing)
@@ -113,6 +167,8 @@ void ReplayExporter::OnFrame(const engine::OverlayPass& pass) {
     if (state_ != State::Capturing)
         return;
     Capture(pass);
+    if (playing)
+        NoteBlows(*recorder);
     if (!playing || normalized >= 1.0f || export_->progress().failed()) {
         export_->Close();
         state_ = State::Encoding;
@@ -132,9 +188,21 @@ void ReplayExporter::Begin(const engine::OverlayPass& pass, const LevelData& lev
     video.bottomRowFirst = true;
     video.sourceWidth = pass.size.width;
     video.sourceHeight = pass.size.height;
-    float seconds = ReplaySeconds(*level.levelRecorder, level.replayMinTimeScale);
-    expectedFrames_ =
-        std::max(1, static_cast<int>(std::ceil(seconds * static_cast<float>(video.framesPerSecond))));
+    // A sound track when the level played anything and the container has a sound codec here.
+    sounds_ = level.levelRecorder->sounds();
+    soundsSent_ = 0;
+    pendingSound_.clear();
+    bool anySound = sounds_ && !sounds_->entries().empty();
+    if (anySound && settings_.soundSampleRate > 0 && !format_->soundEncoderName.empty())
+        video.soundSampleRate = settings_.soundSampleRate;
+    else
+        sounds_ = nullptr;
+    if (anySound && format_->soundEncoderName.empty())
+        engine::Log::Warning("[ReplayExporter] this libavcodec has no sound encoder for " +
+                             format_->muxerName + ": the video goes without sound");
+    recordedSeconds_ = ReplaySeconds(*level.levelRecorder, level.replayMinTimeScale);
+    expectedFrames_ = std::max(
+        1, static_cast<int>(std::ceil(recordedSeconds_ * static_cast<float>(video.framesPerSecond))));
     export_ = std::make_unique<engine::video::VideoExport>(path_, video, *format_, expectedFrames_);
     elapsed_ = 0.0;
     state_ = State::Capturing;
@@ -149,12 +217,41 @@ void ReplayExporter::Capture(const engine::OverlayPass& pass) {
     int due = static_cast<int>(std::floor(elapsed_ * settings_.framesPerSecond + 1e-3));
     if (framesCaptured_ == 0)
         due = std::max(due, 1);
+    frameVideoSeconds_ = static_cast<double>(framesCaptured_) / settings_.framesPerSecond;
+    if (LevelData* level = CurrentLevel(); level && level->levelRecorder)
+        CollectSounds(*level->levelRecorder);
     if (due > framesCaptured_) {
         engine::video::ReadFramebufferPixels(pass.framebuffer, pass.size.width, pass.size.height, pixels_);
-        while (framesCaptured_ < due && export_->PushFrame(pixels_.data()))
+        // The sounds go with the first of the frames, the repeats carry none.
+        while (framesCaptured_ < due && export_->PushFrame(pixels_.data(), std::move(pendingSound_))) {
+            pendingSound_.clear();
             ++framesCaptured_;
+        }
     }
     mainThreadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+}
+
+// The frames the replay passed in this game frame, as the replay routine reads them to show each
+// recorded blow again.
+void ReplayExporter::NoteBlows(const LevelRecorder& recorder) {
+    const auto& attacks = recorder.attacks();
+    for (int i = recorder.startTimeIndex(); i <= recorder.endTimeIndex(); ++i) {
+        if (i < 0 || static_cast<size_t>(i) >= attacks.size() || !attacks[static_cast<size_t>(i)])
+            continue;
+        if (noted_.insert(i).second)
+            blowSeconds_.push_back(frameVideoSeconds_);
+    }
+}
+
+void ReplayExporter::CollectSounds(const LevelRecorder& recorder) {
+    if (!sounds_)
+        return;
+    const auto& entries = sounds_->entries();
+    // Events of the first moment (the music already playing) come with the first frame.
+    while (soundsSent_ < entries.size() && entries[soundsSent_].time <= recorder.time()) {
+        pendingSound_.push_back(CueOf(entries[soundsSent_].event, frameVideoSeconds_));
+        ++soundsSent_;
+    }
 }
 
 ReplayExporter::State ReplayExporter::state() const {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -10,19 +11,24 @@
 #include "engine/video/VideoFormat.h"
 
 class LevelRecorder;
+class SoundRecorder;
 struct LevelData;
 
 struct ReplayExportSettings {
     int width = 0;  // 0: the screen's size (rounded down to even)
     int height = 0;
     int framesPerSecond = 30;
+    // The sound track's rate (48 kHz suits both AAC and Opus); 0 leaves the video silent.
+    int soundSampleRate = 48000;
 };
 
 // Keeps a cleared level's replay as a video file. Waits for the replay to start (or to loop back
 // to its start), then captures one whole pass of it from the renderer: the scene as the replay
 // cameras see it, read before the UI is drawn so the screens' buttons stay out of the picture.
 // Frames are taken at a fixed rate against the game's unscaled clock, whatever the frame time
-// of the game, and encoded on the video export's own thread.
+// of the game, and encoded on the video export's own thread. When the level played sounds, the
+// video has them too: each recorded sound starts with the first video frame that shows its moment
+// of the level, and plays on at its own pace (slow motion slows the picture, not the sound).
 class ReplayExporter {
 public:
     enum class State { Waiting, Capturing, Encoding, Done, Failed };
@@ -36,12 +42,23 @@ public:
 
     State state() const;
     bool finished() const { return state() == State::Done || state() == State::Failed; }
+    // True while the export needs the replay to stay on screen: a pass is being captured, or the
+    // replay is showing and its next pass is about to be. Whatever would leave the replay (an
+    // automatic "next") waits for this to clear.
+    bool holdsReplay() const;
+    // Waits for the encoder to finish the file of a captured pass (the run is about to end);
+    // does nothing before the capture has finished or after the file is done.
+    void WaitForFile();
     // 0-1 over capturing and encoding together.
     float progress() const;
     std::string error() const;
     // Where the video goes (known once the capture has started, for the default path).
     const std::filesystem::path& path() const { return path_; }
     int framesCaptured() const { return framesCaptured_; }
+    // The captured pass's length and, within it, the moments the recorded blows land, in seconds
+    // of the video.
+    double passSeconds() const { return elapsed_; }
+    const std::vector<double>& blowSeconds() const { return blowSeconds_; }
     // The main thread's time spent reading frames back and handing them over.
     double mainThreadSeconds() const { return mainThreadSeconds_; }
     double encoderSeconds() const;
@@ -55,6 +72,10 @@ private:
     void OnFrame(const engine::OverlayPass& pass);
     void Begin(const engine::OverlayPass& pass, const LevelData& level);
     void Capture(const engine::OverlayPass& pass);
+    void NoteBlows(const LevelRecorder& recorder);
+    // The recorded sound events the replay's clock has reached since the last frame.
+    void CollectSounds(const LevelRecorder& recorder);
+    void TakeOutcome(const engine::video::VideoExportProgress& progress);
 
     engine::RenderSystem& renderer_;
     std::filesystem::path path_;
@@ -69,6 +90,13 @@ private:
     double elapsed_ = 0.0;
     int framesCaptured_ = 0;
     int expectedFrames_ = 0;
+    float recordedSeconds_ = 0.0f;
+    std::set<int> noted_;  // recorded frames whose blow is already in blowSeconds_
+    std::vector<double> blowSeconds_;
+    double frameVideoSeconds_ = 0.0;  // where the current game frame first shows in the video
+    const SoundRecorder* sounds_ = nullptr;
+    size_t soundsSent_ = 0;  // the recorded sound events already handed to the export
+    std::vector<engine::SoundMixer::Cue> pendingSound_;
     double mainThreadSeconds_ = 0.0;
     std::vector<std::uint8_t> pixels_;
 };

@@ -99,6 +99,8 @@ TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
         << "the length the progress is measured against";
     EXPECT_EQ(static_cast<int>(video.frames.size()), exporter.framesCaptured());
     ASSERT_GT(video.frames.size(), 30u);
+    EXPECT_TRUE(video.hasSound) << "the level played its music and kicks";
+    EXPECT_NEAR(video.sound.durationSeconds, video.durationSeconds, 1.0 / 30.0);
 
     // The frames where the blows land: not blank, and not the opening shot again.
     const auto& first = video.frames.front();

@@ -6,6 +6,7 @@
 
 #include "CaseName.h"
 #include "VideoReader.h"
+#include "engine/audio/SoundMixer.h"
 #include "engine/video/VideoExport.h"
 #include "engine/video/VideoFileEncoder.h"
 #include "engine/video/VideoFormat.h"
@@ -93,6 +94,47 @@ TEST_P(VideoFormats, ExportReadsBackWithItsSizeRateLengthAndPicture) {
     EXPECT_LT(bottom.r, 90);
     // The square moved: the last frame is not the first one again.
     EXPECT_GT(FrameDifference(decoded.frames.front(), decoded.frames.back()), 2.0);
+}
+
+// A short tone one second in: the file's sound track is as long as its picture, and sounds only
+// where the tone was cued.
+TEST_P(VideoFormats, TheSoundTrackPlaysItsCuesAtTheirMoments) {
+    auto format = VideoFormatForExtension(GetParam().extension);
+    if (!format)
+        GTEST_SKIP() << "this libavcodec cannot encode " << GetParam().extension;
+    if (format->soundEncoderName.empty())
+        GTEST_SKIP() << "this libavcodec has no sound encoder for " << format->muxerName;
+    const int width = 64, height = 64, fps = 30, count = 60, rate = 48000;
+    std::vector<std::int16_t> tone(44100 / 5);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = static_cast<std::int16_t>(16000.0 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
+    engine::SoundMixer::Cue start;
+    start.voice = 1;
+    start.at = 1.0;
+    start.samples = {std::make_shared<const std::vector<std::int16_t>>(tone), 1, 44100};
+    fs::path path = TestFolder() / (std::string("sound") + GetParam().extension);
+
+    VideoSettings settings{width, height, fps, true};
+    settings.soundSampleRate = rate;
+    VideoExport video(path, settings, *format, count, 3);
+    for (int i = 0; i < count; ++i) {
+        std::vector<engine::SoundMixer::Cue> cues;
+        if (i == 30)
+            cues.push_back(start);
+        ASSERT_TRUE(video.PushFrame(Pattern(width, height, i).data(), cues));
+    }
+    VideoExportProgress result = video.Finish();
+    ASSERT_FALSE(result.failed()) << result.error;
+
+    DecodedVideo decoded = ReadVideo(path);
+    ASSERT_TRUE(decoded.hasSound);
+    EXPECT_EQ(decoded.sound.sampleRate, rate);
+    EXPECT_EQ(decoded.sound.channels, 2);
+    EXPECT_NEAR(decoded.sound.durationSeconds, decoded.durationSeconds, 1.0 / fps);
+    EXPECT_NEAR(decoded.sound.samples.size() / double(rate), count / double(fps), 1.0 / fps);
+    EXPECT_LT(SoundLevel(decoded, 0.1, 0.9), 0.01) << "silent before the tone";
+    EXPECT_NEAR(SoundLevel(decoded, 1.03, 1.17), 16000.0 / 32768.0 / std::sqrt(2.0), 0.06) << "the tone";
+    EXPECT_LT(SoundLevel(decoded, 1.35, 1.95), 0.01) << "silent after it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Containers, VideoFormats, ::testing::Values(FormatCase{".mp4"}, FormatCase{".webm"}),

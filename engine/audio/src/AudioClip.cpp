@@ -12,11 +12,23 @@ namespace engine {
 
 std::shared_ptr<AudioClip> AudioClip::LoadFromFile(const std::filesystem::path& path) {
     DecodedSound sound = DecodeSoundFile(path);
-    return FromSamples(path.stem().string(), sound.channels, sound.frequency, sound.interleaved);
+    SoundSamples pcm{std::make_shared<const std::vector<std::int16_t>>(std::move(sound.interleaved)),
+                     sound.channels, sound.frequency};
+    return FromPcm(path.stem().string(), std::move(pcm));
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels, int frequency,
                                                   std::span<const std::int16_t> interleaved) {
+    SoundSamples pcm{
+        std::make_shared<const std::vector<std::int16_t>>(interleaved.begin(), interleaved.end()), channels,
+        frequency};
+    return FromPcm(std::move(name), std::move(pcm));
+}
+
+std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, SoundSamples pcm) {
+    const int channels = pcm.channels;
+    const int frequency = pcm.frequency;
+    const std::vector<std::int16_t>& interleaved = *pcm.interleaved;
     if (channels != 1 && channels != 2) {
         throw AudioError(
             fmt::format("clip '{}': {} channels; only mono and stereo can be played", name, channels));
@@ -40,16 +52,17 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, int channels
         throw AudioError(fmt::format("OpenAL rejected the samples of clip '{}'", name));
     }
     return std::shared_ptr<AudioClip>(
-        new AudioClip(std::move(device), std::move(name), channels, frequency, frames, buffer));
+        new AudioClip(std::move(device), std::move(name), std::move(pcm), buffer));
 }
 
-AudioClip::AudioClip(std::shared_ptr<AudioDevice> device, std::string name, int channels, int frequency,
-                     std::int64_t samples, unsigned int buffer)
+AudioClip::AudioClip(std::shared_ptr<AudioDevice> device, std::string name, SoundSamples pcm,
+                     unsigned int buffer)
     : _device(std::move(device)),
-      _channels(channels),
-      _frequency(frequency),
-      _samples(samples),
-      _buffer(buffer) {
+      _channels(pcm.channels),
+      _frequency(pcm.frequency),
+      _samples(pcm.frames()),
+      _buffer(buffer),
+      _pcm(std::move(pcm)) {
     SetName(std::move(name));
 }
 

@@ -3,17 +3,28 @@
 #include <AL/al.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
 #include "AlError.h"
+#include "VoiceRegistry.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/math/Mathf.h"
 
 namespace engine {
 
-AudioVoice::AudioVoice() : _device(AudioDevice::Shared()) {
+namespace {
+
+std::uint64_t NextVoiceId() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
+}
+
+}  // namespace
+
+AudioVoice::AudioVoice() : _device(AudioDevice::Shared()), _id(NextVoiceId()) {
     ClearAlError();
     alGenSources(1, &_source);
     ThrowOnAlError("create an audio source");
@@ -21,15 +32,51 @@ AudioVoice::AudioVoice() : _device(AudioDevice::Shared()) {
     alSourcei(_source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(_source, AL_POSITION, 0.0f, 0.0f, 0.0f);
     alSourcef(_source, AL_ROLLOFF_FACTOR, 0.0f);
+    RegisterVoice(this);
 }
 
 AudioVoice::~AudioVoice() {
+    UnregisterVoice(this);
+    if (isPlaying())
+        Tell(VoiceEvent::Kind::Stop);
     alSourceStop(_source);
     alSourcei(_source, AL_BUFFER, 0);
     alDeleteSources(1, &_source);
 }
 
+void AudioVoice::Tell(VoiceEvent::Kind kind, float offset) const {
+    VoiceListener* listener = CurrentVoiceListener();
+    if (!listener)
+        return;
+    VoiceEvent event;
+    event.kind = kind;
+    event.voice = _id;
+    if (kind == VoiceEvent::Kind::Play && _clip)
+        event.samples = _clip->pcm();
+    event.offset = offset;
+    event.volume = _volume;
+    event.pitch = _pitch;
+    event.loop = _loop;
+    listener->OnVoiceEvent(event);
+}
+
+bool AudioVoice::DescribeSounding(VoiceEvent& event) const {
+    if (!_clip || !isPlaying())
+        return false;
+    event = VoiceEvent{};
+    event.kind = VoiceEvent::Kind::Play;
+    event.voice = _id;
+    event.samples = _clip->pcm();
+    event.offset = time();
+    event.volume = _volume;
+    event.pitch = _pitch;
+    event.loop = _loop;
+    return true;
+}
+
 void AudioVoice::setClip(std::shared_ptr<AudioClip> clip) {
+    if (isPlaying())
+        Tell(VoiceEvent::Kind::Stop);
     // A source must not be playing a buffer while the buffer is swapped.
     alSourceStop(_source);
     alSourcei(_source, AL_BUFFER, clip ? static_cast<ALint>(clip->buffer()) : 0);
@@ -38,16 +85,22 @@ void AudioVoice::setClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioVoice::setVolume(float volume) {
+    const float previous = _volume;
     _volume = std::isnan(volume) ? 0.0f : Mathf::Clamp01(volume);
     alSourcef(_source, AL_GAIN, _volume);
+    if (_volume != previous)
+        Tell(VoiceEvent::Kind::Volume);
 }
 
 void AudioVoice::setPitch(float pitch) {
     if (!(pitch > 0.0f) || !std::isfinite(pitch)) {
         throw std::invalid_argument(fmt::format("audio pitch must be positive and finite, got {}", pitch));
     }
+    const float previous = _pitch;
     _pitch = pitch;
     alSourcef(_source, AL_PITCH, _pitch);
+    if (_pitch != previous)
+        Tell(VoiceEvent::Kind::Pitch);
 }
 
 void AudioVoice::setLoop(bool loop) {
@@ -63,10 +116,13 @@ void AudioVoice::Play() {
     // An offset on a stopped source takes effect at the next play.
     alSourcef(_source, AL_SEC_OFFSET, _startTime);
     alSourcePlay(_source);
+    Tell(VoiceEvent::Kind::Play, _startTime);
     _startTime = 0.0f;
 }
 
 void AudioVoice::Stop() {
+    if (isPlaying())
+        Tell(VoiceEvent::Kind::Stop);
     alSourceStop(_source);
     _startTime = 0.0f;
 }
@@ -93,6 +149,7 @@ void AudioVoice::setTime(float seconds) {
         Mathf::Clamp(std::isnan(seconds) ? 0.0f : seconds, 0.0f, Mathf::Max(lastOffset, 0.0f));
     if (isPlaying()) {
         alSourcef(_source, AL_SEC_OFFSET, clamped);
+        Tell(VoiceEvent::Kind::Play, clamped);  // a jump: the sound goes on from there
     } else {
         _startTime = clamped;
     }

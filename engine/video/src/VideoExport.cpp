@@ -15,6 +15,8 @@ VideoExport::VideoExport(const std::filesystem::path& path, const VideoSettings&
                   static_cast<std::size_t>(settings.inputHeight()) * 4),
       capacity_(queueCapacity > 0 ? static_cast<std::size_t>(queueCapacity) : 1) {
     progress_.expectedFrames = expectedFrames;
+    if (settings.soundSampleRate > 0)
+        mixer_.emplace(settings.soundSampleRate);
     worker_ = std::thread([this, format] { Run(format); });
 }
 
@@ -38,7 +40,7 @@ std::vector<std::uint8_t> VideoExport::TakeSpareBuffer() {
     return buffer;
 }
 
-bool VideoExport::PushFrame(const std::uint8_t* rgba) {
+bool VideoExport::PushFrame(const std::uint8_t* rgba, std::vector<engine::SoundMixer::Cue> sound) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return queue_.size() < capacity_ || progress_.failed(); });
     if (progress_.failed() || closing_)
@@ -48,7 +50,7 @@ bool VideoExport::PushFrame(const std::uint8_t* rgba) {
     if (frameBytes_ > 0 && rgba)  // a refused size has no frame bytes to copy
         std::memcpy(buffer.data(), rgba, frameBytes_);
     lock.lock();
-    queue_.push_back(std::move(buffer));
+    queue_.push_back({std::move(buffer), std::move(sound)});
     ++progress_.framesQueued;
     lock.unlock();
     changed_.notify_all();
@@ -84,11 +86,26 @@ void VideoExport::Fail(const std::string& error) {
     changed_.notify_all();
 }
 
+// The frame, then the sound that plays while it shows: the track stays as long as the picture.
+void VideoExport::EncodeFrame(VideoFileEncoder& encoder, QueuedFrame& frame) {
+    encoder.AddFrame(frame.pixels.data());
+    if (!mixer_)
+        return;
+    for (const engine::SoundMixer::Cue& cue : frame.sound)
+        mixer_->Add(cue);
+    std::int64_t shown = encoder.framesWritten();
+    std::int64_t until = shown * settings_.soundSampleRate / settings_.framesPerSecond;
+    auto count = static_cast<int>(until - mixer_->position());
+    soundChunk_.resize(2 * static_cast<size_t>(std::max(count, 0)));
+    mixer_->Render(count, soundChunk_.data());
+    encoder.AddSound(soundChunk_.data(), count);
+}
+
 void VideoExport::Run(const VideoFormat& format) {
     try {
         VideoFileEncoder encoder(path_, settings_, format);
         for (;;) {
-            std::vector<std::uint8_t> frame;
+            QueuedFrame frame;
             {
                 std::unique_lock lock(mutex_);
                 changed_.wait(lock, [&] { return !queue_.empty() || closing_; });
@@ -101,12 +118,12 @@ void VideoExport::Run(const VideoFormat& format) {
             }
             changed_.notify_all();
             auto started = std::chrono::steady_clock::now();
-            encoder.AddFrame(frame.data());
+            EncodeFrame(encoder, frame);
             std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started;
             std::lock_guard lock(mutex_);
             progress_.encodeSeconds += spent.count();
             ++progress_.framesWritten;
-            spare_.push_back(std::move(frame));
+            spare_.push_back(std::move(frame.pixels));
         }
         encoder.Finish();
         std::lock_guard lock(mutex_);

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -49,6 +51,45 @@ void CheckSettings(const std::filesystem::path& path, const VideoSettings& setti
              std::to_string(settings.inputHeight()) + " is empty");
     if (settings.framesPerSecond <= 0 || settings.framesPerSecond > 240)
         fail("the frame rate " + std::to_string(settings.framesPerSecond) + " lies outside 1-240");
+    if (settings.soundSampleRate < 0 || settings.soundSampleRate > 192000)
+        fail("the sound rate " + std::to_string(settings.soundSampleRate) + " lies outside 0-192000");
+}
+
+// The encoder's own sample layout that we can fill; planar float first, as most take it.
+AVSampleFormat ChooseSampleFormat(const AVCodec* encoder) {
+    constexpr AVSampleFormat kKnown[] = {AV_SAMPLE_FMT_FLTP, AV_SAMPLE_FMT_FLT, AV_SAMPLE_FMT_S16P,
+                                         AV_SAMPLE_FMT_S16};
+    for (AVSampleFormat wanted : kKnown)
+        for (const AVSampleFormat* offered = encoder->sample_fmts; offered && *offered != AV_SAMPLE_FMT_NONE;
+             ++offered)
+            if (*offered == wanted)
+                return wanted;
+    return AV_SAMPLE_FMT_NONE;
+}
+
+// Writes `frames` interleaved stereo floats into an audio frame in its sample format.
+void FillSoundFrame(AVFrame* frame, const float* stereo, int frames) {
+    auto format = static_cast<AVSampleFormat>(frame->format);
+    for (int i = 0; i < frames; ++i) {
+        for (int side = 0; side < 2; ++side) {
+            float value = stereo[2 * i + side];
+            auto whole = static_cast<std::int16_t>(std::lrint(std::clamp(value, -1.0f, 1.0f) * 32767.0f));
+            switch (format) {
+                case AV_SAMPLE_FMT_FLTP:
+                    reinterpret_cast<float*>(frame->data[side])[i] = value;
+                    break;
+                case AV_SAMPLE_FMT_FLT:
+                    reinterpret_cast<float*>(frame->data[0])[2 * i + side] = value;
+                    break;
+                case AV_SAMPLE_FMT_S16P:
+                    reinterpret_cast<std::int16_t*>(frame->data[side])[i] = whole;
+                    break;
+                default:
+                    reinterpret_cast<std::int16_t*>(frame->data[0])[2 * i + side] = whole;
+                    break;
+            }
+        }
+    }
 }
 
 // Fast settings: exports must keep pace with the renderer on a phone-class machine.
@@ -77,6 +118,14 @@ struct VideoFileEncoder::Backend {
     AVFrame* frame = nullptr;
     AVPacket* packet = nullptr;
     int frames = 0;
+    // The sound track, when there is one.
+    AVCodecContext* soundCodec = nullptr;
+    AVStream* soundStream = nullptr;
+    AVFrame* soundFrame = nullptr;
+    int soundFrameSize = 0;
+    std::vector<float> pendingSound;  // interleaved stereo, less than one codec frame's worth
+    std::int64_t soundPts = 0;
+    std::int64_t soundFrames = 0;
     bool finished = false;
     std::vector<std::uint8_t> upright;
 
@@ -112,11 +161,72 @@ struct VideoFileEncoder::Backend {
             Fail("cannot describe the stream", error);
         stream->time_base = codec->time_base;
         stream->avg_frame_rate = codec->framerate;
+        if (settings.soundSampleRate > 0)
+            OpenSound(format);
         if ((error = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE)) < 0)
             Fail("cannot write " + temporary.string(), error);
         if ((error = avformat_write_header(container, nullptr)) < 0)
             Fail("cannot write the container header", error);
         OpenConversion();
+    }
+
+    void OpenSound(const VideoFormat& format) {
+        const AVCodec* encoder = format.soundEncoderName.empty()
+                                     ? nullptr
+                                     : avcodec_find_encoder_by_name(format.soundEncoderName.c_str());
+        if (!encoder)
+            throw std::runtime_error("video " + path.string() +
+                                     ": this libavcodec has no sound encoder for " + format.muxerName);
+        soundStream = avformat_new_stream(container, nullptr);
+        soundCodec = avcodec_alloc_context3(encoder);
+        soundFrame = av_frame_alloc();
+        if (!soundStream || !soundCodec || !soundFrame)
+            Fail("out of memory", AVERROR(ENOMEM));
+        soundCodec->sample_fmt = ChooseSampleFormat(encoder);
+        if (soundCodec->sample_fmt == AV_SAMPLE_FMT_NONE)
+            throw std::runtime_error("video " + path.string() + ": the " + format.soundEncoderName +
+                                     " encoder takes no sample format we write");
+        soundCodec->sample_rate = settings.soundSampleRate;
+        av_channel_layout_default(&soundCodec->ch_layout, 2);
+        soundCodec->bit_rate = 128'000;
+        soundCodec->time_base = AVRational{1, settings.soundSampleRate};
+        if (container->oformat->flags & AVFMT_GLOBALHEADER)
+            soundCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+        int error = avcodec_open2(soundCodec, encoder, nullptr);
+        if (error < 0)
+            Fail("cannot open the " + format.soundEncoderName + " encoder at " +
+                     std::to_string(settings.soundSampleRate) + " Hz",
+                 error);
+        if ((error = avcodec_parameters_from_context(soundStream->codecpar, soundCodec)) < 0)
+            Fail("cannot describe the sound stream", error);
+        soundStream->time_base = soundCodec->time_base;
+        // Encoders that take any length get frames of about 20 ms.
+        soundFrameSize = soundCodec->frame_size > 0 ? soundCodec->frame_size : 1024;
+        soundFrame->format = soundCodec->sample_fmt;
+        soundFrame->sample_rate = soundCodec->sample_rate;
+        soundFrame->nb_samples = soundFrameSize;
+        if ((error = av_channel_layout_copy(&soundFrame->ch_layout, &soundCodec->ch_layout)) < 0 ||
+            (error = av_frame_get_buffer(soundFrame, 0)) < 0)
+            Fail("cannot allocate a sound frame", error);
+    }
+
+    // Encodes the gathered sound in whole codec frames; with `all`, the short rest too.
+    void EncodeSound(bool all) {
+        auto gathered = [&] { return static_cast<int>(pendingSound.size() / 2); };
+        int used = 0;
+        while (gathered() - used >= soundFrameSize || (all && gathered() > used)) {
+            int count = std::min(soundFrameSize, gathered() - used);
+            if (int error = av_frame_make_writable(soundFrame); error < 0)
+                Fail("cannot reuse the sound frame", error);
+            soundFrame->nb_samples = count;
+            FillSoundFrame(soundFrame, pendingSound.data() + 2 * static_cast<size_t>(used), count);
+            soundFrame->pts = soundPts;
+            soundPts += count;
+            used += count;
+            Send(soundCodec, soundStream, soundFrame);
+        }
+        pendingSound.erase(pendingSound.begin(),
+                           pendingSound.begin() + 2 * static_cast<std::ptrdiff_t>(used));
     }
 
     void OpenConversion() {
@@ -153,13 +263,15 @@ struct VideoFileEncoder::Backend {
     }
 
     // Sends a frame (or the end, for nullptr) and writes every packet the encoder has ready.
-    void Encode(AVFrame* input) {
-        int error = avcodec_send_frame(codec, input);
+    void Encode(AVFrame* input) { Send(codec, stream, input); }
+
+    void Send(AVCodecContext* encoder, AVStream* target, AVFrame* input) {
+        int error = avcodec_send_frame(encoder, input);
         if (error < 0)
             Fail("the encoder refused a frame", error);
-        while ((error = avcodec_receive_packet(codec, packet)) >= 0) {
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
-            packet->stream_index = stream->index;
+        while ((error = avcodec_receive_packet(encoder, packet)) >= 0) {
+            av_packet_rescale_ts(packet, encoder->time_base, target->time_base);
+            packet->stream_index = target->index;
             error = av_interleaved_write_frame(container, packet);
             if (error < 0)
                 Fail("cannot write to " + temporary.string(), error);
@@ -178,6 +290,8 @@ struct VideoFileEncoder::Backend {
         av_frame_free(&frame);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
+        av_frame_free(&soundFrame);
+        avcodec_free_context(&soundCodec);
         Close();
         avformat_free_context(container);
         if (!finished) {
@@ -209,6 +323,19 @@ void VideoFileEncoder::AddFrame(const std::uint8_t* rgba) {
     ++b.frames;
 }
 
+void VideoFileEncoder::AddSound(const float* stereo, int frames) {
+    Backend& b = *backend_;
+    if (!b.soundCodec)
+        throw std::logic_error("video " + b.path.string() + ": sound for a video made without a sound track");
+    if (b.finished)
+        throw std::logic_error("video " + b.path.string() + ": sound after Finish");
+    if (frames <= 0)
+        return;
+    b.pendingSound.insert(b.pendingSound.end(), stereo, stereo + 2 * static_cast<std::ptrdiff_t>(frames));
+    b.soundFrames += frames;
+    b.EncodeSound(false);
+}
+
 void VideoFileEncoder::Finish() {
     Backend& b = *backend_;
     if (b.finished)
@@ -216,6 +343,10 @@ void VideoFileEncoder::Finish() {
     if (b.frames == 0)
         throw std::runtime_error("video " + b.path.string() + ": no frames to write");
     b.Encode(nullptr);
+    if (b.soundCodec) {
+        b.EncodeSound(true);
+        b.Send(b.soundCodec, b.soundStream, nullptr);
+    }
     if (int error = av_write_trailer(b.container); error < 0)
         b.Fail("cannot finish the container", error);
     if (int error = avio_closep(&b.container->pb); error < 0)
@@ -230,6 +361,9 @@ void VideoFileEncoder::Finish() {
 
 int VideoFileEncoder::framesWritten() const {
     return backend_->frames;
+}
+std::int64_t VideoFileEncoder::soundFramesWritten() const {
+    return backend_->soundFrames;
 }
 const std::filesystem::path& VideoFileEncoder::path() const {
     return backend_->path;

@@ -1,5 +1,7 @@
 #include "engine/video/VideoFormat.h"
 
+#include <initializer_list>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 }
@@ -7,11 +9,19 @@ extern "C" {
 namespace engine::video {
 namespace {
 
+// The first sound encoder of the list this libavcodec has.
+std::string FirstSoundEncoder(std::initializer_list<const char*> names) {
+    for (const char* name : names)
+        if (avcodec_find_encoder_by_name(name))
+            return name;
+    return {};
+}
+
 VideoFormat H264() {
-    return {VideoCodec::H264, "libx264", "mp4", ".mp4"};
+    return {VideoCodec::H264, "libx264", "mp4", ".mp4", FirstSoundEncoder({"aac"})};
 }
 VideoFormat Vp9() {
-    return {VideoCodec::Vp9, "libvpx-vp9", "webm", ".webm"};
+    return {VideoCodec::Vp9, "libvpx-vp9", "webm", ".webm", FirstSoundEncoder({"libopus", "libvorbis"})};
 }
 
 bool CanEncode(const VideoFormat& format) {

@@ -5,8 +5,10 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/audio/SoundSamples.h"
 
 namespace engine {
 
@@ -34,16 +36,19 @@ public:
     std::int64_t samples() const { return _samples; }
     // The OpenAL buffer name.
     unsigned int buffer() const { return _buffer; }
+    // The samples the buffer was filled from, for mixing a clip outside OpenAL (a video's sound).
+    const SoundSamples& pcm() const { return _pcm; }
 
 private:
-    AudioClip(std::shared_ptr<AudioDevice> device, std::string name, int channels, int frequency,
-              std::int64_t samples, unsigned int buffer);
+    AudioClip(std::shared_ptr<AudioDevice> device, std::string name, SoundSamples pcm, unsigned int buffer);
+    static std::shared_ptr<AudioClip> FromPcm(std::string name, SoundSamples pcm);
 
     std::shared_ptr<AudioDevice> _device;
     int _channels;
     int _frequency;
     std::int64_t _samples;
     unsigned int _buffer;
+    SoundSamples _pcm;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+
+#include "engine/audio/VoiceEvents.h"
 
 namespace engine {
 
@@ -42,7 +45,14 @@ public:
     // Moves a playing voice, or sets where the next Play starts.
     void setTime(float seconds);
 
+    // This voice's number in the events it tells the voice listener.
+    std::uint64_t id() const { return _id; }
+    // What it is doing now, as a Play event from its current position (none when silent).
+    bool DescribeSounding(VoiceEvent& event) const;
+
 private:
+    void Tell(VoiceEvent::Kind kind, float offset = 0.0f) const;
+
     std::shared_ptr<AudioDevice> _device;
     std::shared_ptr<AudioClip> _clip;
     unsigned int _source = 0;
@@ -50,6 +60,7 @@ private:
     float _pitch = 1.0f;
     bool _loop = false;
     float _startTime = 0.0f;
+    std::uint64_t _id = 0;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/SoundMixer.h"
 #include "engine/video/VideoFileEncoder.h"
 
 namespace engine::video {
@@ -33,8 +34,9 @@ struct VideoExportProgress {
 
 // Encodes a video on a thread of its own: the caller hands over frames (a copy, into a bounded
 // queue that waits when the encoder falls behind, so memory stays bounded) and carries on
-// rendering. Finish waits for the encoder and reports the result; destroying an unfinished
-// export abandons it and leaves no file.
+// rendering. With a sound rate in the settings, the encoder also mixes the sound track from the
+// cues handed over with the frames, a frame's length of sound after each frame. Finish waits for the encoder
+// and reports the result; destroying an unfinished export abandons it and leaves no file.
 class VideoExport {
 public:
     VideoExport(const std::filesystem::path& path, const VideoSettings& settings, const VideoFormat& format,
@@ -44,7 +46,8 @@ public:
     VideoExport& operator=(const VideoExport&) = delete;
 
     // Copies one inputWidth() * inputHeight() RGBA frame into the queue; false once the export has failed.
-    bool PushFrame(const std::uint8_t* rgba);
+    // `sound`: what starts, changes or stops from this frame on (moments in seconds of the video).
+    bool PushFrame(const std::uint8_t* rgba, std::vector<engine::SoundMixer::Cue> sound = {});
     // No more frames: the encoder finishes the file on its own thread (poll progress()).
     void Close();
     // Waits until every queued frame is written and the file is in place (or the export failed).
@@ -55,7 +58,13 @@ public:
     const VideoSettings& settings() const { return settings_; }
 
 private:
+    struct QueuedFrame {
+        std::vector<std::uint8_t> pixels;
+        std::vector<engine::SoundMixer::Cue> sound;
+    };
+
     void Run(const VideoFormat& format);
+    void EncodeFrame(VideoFileEncoder& encoder, QueuedFrame& frame);
     std::vector<std::uint8_t> TakeSpareBuffer();
     void Fail(const std::string& error);
 
@@ -66,11 +75,14 @@ private:
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::deque<std::vector<std::uint8_t>> queue_;
+    std::deque<QueuedFrame> queue_;
     std::vector<std::vector<std::uint8_t>> spare_;  // written frames' buffers, reused
     bool closing_ = false;                          // no more frames will come
     bool abandon_ = false;                          // stop without finishing the file
     VideoExportProgress progress_;
+    // Only the encoding thread touches these.
+    std::optional<engine::SoundMixer> mixer_;
+    std::vector<float> soundChunk_;
     std::thread worker_;
 };
 

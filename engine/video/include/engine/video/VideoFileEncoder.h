@@ -17,6 +17,9 @@ struct VideoSettings {
     // The size of the frames handed in, when it differs from the video's: they are scaled.
     int sourceWidth = 0;
     int sourceHeight = 0;
+    // A stereo sound track at this many samples a second, in the format's sound codec; 0 for a
+    // silent video.
+    int soundSampleRate = 0;
 
     int inputWidth() const { return sourceWidth > 0 ? sourceWidth : width; }
     int inputHeight() const { return sourceHeight > 0 ? sourceHeight : height; }
@@ -37,10 +40,15 @@ public:
 
     // One frame of inputWidth() * inputHeight() RGBA pixels (4 bytes each), shown for 1 / framesPerSecond.
     void AddFrame(const std::uint8_t* rgba);
-    // Flushes the encoder, closes the container and moves the file into place.
+    // The next `frames` stereo sound frames (interleaved left and right, -1..1) of the sound
+    // track; any length, they are gathered into the codec's own frames. Needs soundSampleRate.
+    void AddSound(const float* stereo, int frames);
+    // Flushes the encoders, closes the container and moves the file into place.
     void Finish();
 
     int framesWritten() const;
+    // Sound frames handed in so far.
+    std::int64_t soundFramesWritten() const;
     const std::filesystem::path& path() const;
 
 private:
