@@ -1,5 +1,7 @@
 #include "LevelSession.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -22,7 +24,11 @@
 #include "player/PlayerIkUi.h"
 
 LevelSession::LevelSession(const std::string& name, const std::string& save) {
-    folder_ = (std::filesystem::temp_directory_path() / ("slowstrike-e2e-" + name)).string();
+    // This process's own: other worktrees on the machine run the same tests at the same time, and
+    // a session starts by emptying its folder.
+    folder_ = (std::filesystem::temp_directory_path() /
+               ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
+                  .string();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     if (!save.empty()) {

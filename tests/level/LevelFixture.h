@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "Engine.h"
@@ -19,7 +21,8 @@ protected:
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-level-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));  // other worktrees run the same tests at once
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);
