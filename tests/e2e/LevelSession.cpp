@@ -24,8 +24,7 @@
 #include "player/PlayerIkUi.h"
 
 LevelSession::LevelSession(const std::string& name, const std::string& save) {
-    // This process's own: other worktrees on the machine run the same tests at the same time, and
-    // a session starts by emptying its folder.
+    // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
                   .string();
