@@ -77,12 +77,12 @@ TEST_F(RagdollTest, FallsUnderGravityAndKeepsItsJointLimits) {
     EXPECT_LT(hips.y, startHeight - 0.5f);
     EXPECT_GT(hips.y, 0.0f);
     EXPECT_GT(worstSwing, 20.0f);  // the joints did bend
-    // The solver's limits are soft, so the landing's impact on the light hands still overshoots
-    // the 30 degree cone a little for a step or two; once settled every joint is within its
-    // limit, and no joint pulled apart by more than a few centimetres.
-    EXPECT_LT(worstSwing, 45.0f);
+    // The landing's impact still pushes a light hand or foot a few degrees past its 30 degree
+    // cone for a step; once settled every joint is within its limit, and no joint pulled apart
+    // by as much as two centimetres.
+    EXPECT_LT(worstSwing, 30.0f + 3.0f);
     EXPECT_LT(worstSettledSwing, 30.0f + 2.0f);
-    EXPECT_LT(worstGap, 0.03f);
+    EXPECT_LT(worstGap, 0.02f);
 }
 
 TEST_F(RagdollTest, KinematicRagdollHoldsStillUntilReleased) {

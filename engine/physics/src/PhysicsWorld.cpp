@@ -213,7 +213,12 @@ void PhysicsWorld::Step(float dt) {
     for (auto& joint : impl_->joints)
         if (joint->constraint)
             joint->constraint->SetStepSeconds(dt / static_cast<float>(parts));
-    impl_->world.StepInParts(dt, parts, [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
+    impl_->world.StepInParts(dt, parts, [&] {
+        AddSubStepContacts(touching, impl_->CollectContacts());
+        // Later sub-steps carry touching pairs' contacts over.
+        impl_->dispatcher.reuseContacts = true;
+    });
+    impl_->dispatcher.reuseContacts = false;
     impl_->ProjectJoints();
     impl_->WriteBack();
     std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));

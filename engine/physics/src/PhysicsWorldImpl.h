@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ContactTracker.h"
+#include "SubStepDispatcher.h"
 #include "SubSteppedWorld.h"
 #include "WorldRecords.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -95,7 +96,7 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
-    btCollisionDispatcher dispatcher{&configuration};
+    SubStepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     SubSteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
