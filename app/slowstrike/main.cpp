@@ -1,4 +1,5 @@
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -16,10 +17,13 @@
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
@@ -110,8 +114,21 @@ void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit)
                           frameLimit.value_or(0)));
 }
 
+// Everything the run asked to save reaches the disk before the process ends; a save that fails
+// now is still logged.
+void FlushSaves() {
+    engine::AsyncFileWriter::Shared()->WaitIdle();
+    engine::MainThread::RunPosted();
+}
+
+const char* SignalName(int signal) {
+    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+}
+
 int Run(const Options& options) {
     Configure(options);
+    // Before the window: the windowing library keeps handlers that are already there.
+    engine::StopSignals::Install();
     engine::Scene scene("Main");
     engine::Scene::SetActive(&scene);
     engine::FrameLoop loop(scene);
@@ -196,6 +213,11 @@ int Run(const Options& options) {
     scene.Clear();
     // What the last frames logged reaches the analytics database before the program ends.
     engine::sdk::Analytics::Shutdown();
+    if (int signal = engine::StopSignals::received()) {
+        engine::Log::Info(fmt::format("[main] stopped by {}", SignalName(signal)));
+        // As a shell reports a run ended by a signal, though this one ended in order.
+        status = 128 + signal;
+    }
     return status;
 }
 
@@ -232,10 +254,12 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    int status = 1;
     try {
-        return Run(options);
+        status = Run(options);
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
-        return 1;
     }
+    FlushSaves();
+    return status;
 }

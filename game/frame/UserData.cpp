@@ -51,6 +51,16 @@ bool KeepBrokenSave() {
     return false;
 }
 
+void LogNotSaved(std::exception_ptr error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& failure) {
+        Log::Error(std::string("[UserData.Save] not saved: ") + failure.what());
+    } catch (...) {
+        Log::Error("[UserData.Save] not saved: an unknown error");
+    }
+}
+
 }  // namespace
 
 nlohmann::ordered_json UserData::ToJson() const {
@@ -103,7 +113,10 @@ void UserData::Save() const {
         return;
     // A full disk or a read-only folder must not stop the game: the last whole save stays in place.
     try {
-        FileIoUtil::SaveRecord(kPath, *this);
+        FileIoUtil::SaveRecord(kPath, *this, [](std::exception_ptr error) {
+            if (error)
+                LogNotSaved(error);
+        });
     } catch (const std::exception& error) {
         Log::Error(std::string("[UserData.Save] not saved: ") + error.what());
     }

@@ -51,6 +51,7 @@ TEST_F(MainSceneTest, RetryClearAndFailButtonsSetTheirFlagOnTheLevelPlayed) {
 TEST_F(MainSceneTest, TheUserDeleteButtonRemovesTheSaveAndKeepsTheRecordInMemory) {
     data->user->level = 4;
     data->user->Save();
+    FileIoUtil::WaitForSaves();
     ASSERT_TRUE(std::filesystem::exists(dataDir / UserData::kPath));
     Tap(CentreOf(Buttons(Column("LevelColumn")).front()));
     Tap(CentreOf(Tool("ユーザー削除")));

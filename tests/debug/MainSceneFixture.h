@@ -19,6 +19,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "frame/Data.h"
+#include "frame/FileIoUtil.h"
 #include "frame/GameTypes.h"
 #include "frame/MainManager.h"
 #include "ui/DebugButton.h"
@@ -61,6 +62,7 @@ protected:
         engine::Input::Reset();
         engine::Screen::Reset();
         engine::Application::isDevelopmentBuild = true;
+        FileIoUtil::WaitForSaves();
         std::filesystem::remove_all(dataDir);
     }
 
@@ -111,7 +113,9 @@ protected:
         ADD_FAILURE() << "no tool button " << label;
         return nullptr;
     }
+    // The file as the saves asked for so far leave it.
     std::string ReadSave() const {
+        FileIoUtil::WaitForSaves();
         std::ifstream in(dataDir / UserData::kPath);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }

@@ -17,6 +17,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Data.h"
+#include "frame/FileIoUtil.h"
 #include "frame/GameTypes.h"
 #include "frame/MainManager.h"
 #include "frame/UserData.h"
@@ -61,6 +62,7 @@ LevelSession::~LevelSession() {
     Log::Unsubscribe(logId_);
     Resources::UnloadAll();
     Time::Reset();
+    FileIoUtil::WaitForSaves();
     std::filesystem::remove_all(folder_);
 }
 
@@ -141,6 +143,7 @@ int LevelSession::Count(const std::string& line) const {
 }
 
 std::string LevelSession::ReadSave() const {
+    FileIoUtil::WaitForSaves();
     std::ifstream in(folder_ + "/data/" + UserData::kPath);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }

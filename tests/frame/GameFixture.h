@@ -9,6 +9,8 @@
 #include "Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/MainThread.h"
+#include "frame/FileIoUtil.h"
 #include "frame/GameTypes.h"
 #include "frame/UserData.h"
 
@@ -36,16 +38,27 @@ protected:
         Log::Unsubscribe(logId);
         scene.Clear();
         engine::Scene::SetActive(nullptr);
+        FileIoUtil::WaitForSaves();
         std::filesystem::remove_all(dataDir);
     }
     std::filesystem::path SavePath() const { return dataDir / UserData::kPath; }
+    // The file as the saves asked for so far leave it.
     std::string ReadSave() const {
+        FileIoUtil::WaitForSaves();
         std::ifstream in(SavePath());
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    // The file as another run left it: no save of this one is still on its way.
     void WriteSave(const std::string& text) {
+        FileIoUtil::WaitForSaves();
         std::filesystem::create_directories(SavePath().parent_path());
         std::ofstream(SavePath()) << text;
+    }
+    // The saves asked for so far are on disk or have failed, and what they report has reached
+    // the main thread, as at the start of the next frame.
+    static void FinishSaves() {
+        FileIoUtil::WaitForSaves();
+        engine::MainThread::RunPosted();
     }
     bool Logged(const std::string& line) const {
         return std::find(lines.begin(), lines.end(), line) != lines.end();

@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "Engine.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 
@@ -18,7 +21,8 @@ protected:
         dataDir = std::filesystem::temp_directory_path() /
                   ("slowstrike-level-" +
                    std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "-" +
+                   std::to_string(::getpid()));  // other worktrees run the same tests at once
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
         engine::Scene::SetActive(&scene);
@@ -28,6 +32,7 @@ protected:
         data.reset();
         scene.Clear();
         engine::Scene::SetActive(nullptr);
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
         Time::Reset();
     }

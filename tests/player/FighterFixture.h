@@ -17,6 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 #include "frame/ResourcesUtil.h"
@@ -92,6 +93,7 @@ protected:
         engine::Scene::SetActive(nullptr);
         engine::Screen::Reset();
         Time::timeScale = 1.0f;
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
     }
 

@@ -53,6 +53,7 @@ TEST_F(BadDataTest, AFullDiskKeepsTheLastWholeSaveAndTheGameGoesOn) {
     {
         FileSizeLimit full(8);
         EXPECT_NO_THROW(user->ClearLevel());
+        FinishSaves();  // the limit holds for the whole process, the writer's thread included
     }
     EXPECT_EQ(ReadSave(), kFiveLevels);
     EXPECT_TRUE(LoggedStartingWith("[UserData.Save] not saved: "));
@@ -66,6 +67,7 @@ TEST_F(BadDataTest, ASaveThatIsAFolderIsLeftAloneAndTheGameGoesOn) {
     std::shared_ptr<UserData> user;
     EXPECT_NO_THROW(user = UserData::Load());
     EXPECT_EQ(user->level, 0);
+    FinishSaves();
     EXPECT_TRUE(std::filesystem::is_directory(SavePath() / "inside"));
     EXPECT_TRUE(LoggedStartingWith("[UserData.Save] not saved: "));
 }
@@ -99,6 +101,7 @@ TEST_F(BadDataTest, ASaveLinkedOutsideTheDataFolderNeverWritesThere) {
     std::filesystem::create_symlink(outside, SavePath());
     auto user = UserData::Load();
     user->ClearLevel();
+    FileIoUtil::WaitForSaves();
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a save, and not ours");
     EXPECT_FALSE(std::filesystem::is_symlink(SavePath())) << "the save became a file of the data folder";

@@ -10,6 +10,7 @@
 #include "Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 
@@ -33,6 +34,7 @@ protected:
         scene.Clear();
         engine::Scene::SetActive(nullptr);
         Time::Reset();
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(testDir);
     }
 

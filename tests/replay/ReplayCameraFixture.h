@@ -11,6 +11,7 @@
 #include "engine/camera/SmoothPath.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 #include "replay/PathDollyCart.h"
@@ -36,6 +37,7 @@ protected:
     void TearDown() override {
         scene.Clear();
         engine::Scene::SetActive(nullptr);
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
     }
 

@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/runtime/AsyncFileWriter.h"
+#include "engine/runtime/Files.h"
 #include "engine/runtime/MainThread.h"
 
 namespace {
@@ -92,6 +95,52 @@ TEST_F(AsyncFileWriterTest, AFailedWriteReportsItsErrorAndTheQueueGoesOn) {
     EXPECT_TRUE(nextWritten);
     EXPECT_TRUE(std::filesystem::is_directory(folder / "taken"));
     EXPECT_EQ(Read(folder / "after.txt"), "fine");
+}
+
+// The writer is held inside its first write, so the saves asked for meanwhile wait in the queue.
+TEST_F(AsyncFileWriterTest, ASaveReplacesTheLastWaitingSaveOfItsFileButNeverOvertakesAnother) {
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::vector<std::string> written;
+    engine::files::ObserveWrites([&](const std::filesystem::path& path) {
+        std::unique_lock lock(mutex);
+        written.push_back(path.filename().string());
+        released.wait(lock, [&] { return release || written.size() > 1; });
+    });
+    std::vector<std::string> completed;
+    auto note = [&](std::string name) {
+        return [&completed, name](std::exception_ptr error) {
+            EXPECT_FALSE(error);
+            completed.push_back(name);
+        };
+    };
+    engine::AsyncFileWriter writer;
+    writer.SaveAsync(folder / "first.txt", "held", note("first"));
+    while (true) {
+        std::lock_guard lock(mutex);
+        if (!written.empty())
+            break;
+    }
+    writer.SaveAsync(folder / "a.txt", "a1", note("a1"));
+    writer.SaveAsync(folder / "a.txt", "a2", note("a2"));  // folds into a1
+    writer.SaveAsync(folder / "b.txt", "b1", note("b1"));
+    writer.SaveAsync(folder / "a.txt", "a3", note("a3"));  // b1 lies between: a write of its own
+    writer.SaveAsync(folder / "a.txt", "a4", note("a4"));  // folds into a3
+    EXPECT_EQ(writer.pendingCount(), 4u);
+    EXPECT_EQ(writer.coalescedCount(), 2u);
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    writer.WaitIdle();
+    engine::files::ObserveWrites(nullptr);
+    engine::MainThread::RunPosted();
+    EXPECT_EQ(written, (std::vector<std::string>{"first.txt", "a.txt", "b.txt", "a.txt"}));
+    EXPECT_EQ(completed, (std::vector<std::string>{"first", "a1", "a2", "b1", "a3", "a4"}));
+    EXPECT_EQ(Read(folder / "a.txt"), "a4");
+    EXPECT_EQ(Read(folder / "b.txt"), "b1");
 }
 
 TEST(MainThread, WorkPostedWhileRunningWaitsForTheNextFrame) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 
 // A private data folder per test.
 class DataFolderTest : public ::testing::Test {
@@ -22,7 +23,11 @@ protected:
         std::filesystem::create_directories(folder);
         engine::Application::SetPersistentDataPath(folder.string());
     }
-    void TearDown() override { std::filesystem::remove_all(folder); }
+    void TearDown() override {
+        // A save still being written would refill the folder as it goes.
+        engine::AsyncFileWriter::Shared()->WaitIdle();
+        std::filesystem::remove_all(folder);
+    }
 
     void Write(const std::filesystem::path& file, const std::string& text) const {
         std::filesystem::create_directories(file.parent_path());

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "frame/Data.h"
@@ -65,6 +66,7 @@ protected:
         engine::Scene::SetActive(nullptr);
         engine::Input::Reset();
         engine::Screen::Reset();
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
     }
 

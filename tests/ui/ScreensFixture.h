@@ -10,6 +10,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "frame/Data.h"
 #include "frame/GameTypes.h"
 #include "ui/UiManager.h"
@@ -45,6 +46,7 @@ protected:
         scene.Clear();
         engine::Scene::SetActive(nullptr);
         engine::Screen::Reset();
+        engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
     }
 

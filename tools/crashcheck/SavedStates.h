@@ -10,11 +10,13 @@ namespace SavedStates {
 // nor the state after it.
 std::string Restart(long long complete);
 
-// Saves every record with `state`, one after the other, each the way the game saves it.
+// Saves every record with `state`, one after the other, each the way the game saves it, and
+// returns once all of them are on disk.
 void SaveAll(long long state);
 
 // Reads every file directly: a problem when one is missing, half-written or holds neither
-// `complete` nor the state after it, or when a broken copy or a temporary was left.
+// `complete` nor the state after it, when the analytics database fails its integrity check, or
+// when a broken copy was kept.
 std::string Check(const std::filesystem::path& data, long long complete);
 
 }  // namespace SavedStates

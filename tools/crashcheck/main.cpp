@@ -1,8 +1,11 @@
 // Kills a process that saves in a loop at random moments and checks, after every kill, that each
 // saved file is whole and holds the last or the one-before-last state: never half a file, never a
-// lost level. The saving child runs the game's own save code, and restarts as the game does.
+// lost level. The files are every one the game saves: the user save, the preferences store with
+// the system record in it, the remote-configuration cache and the analytics database (which must
+// also pass SQLite's integrity check). The saving child runs the game's own save code, off the
+// main thread as the game does, and restarts as the game does.
 //
-//   crashcheck [--kills N] [--data DIR] [--seed S]
+//   crashcheck [--kills N] [--data DIR] [--seed S] [--max-pause-ms M]
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +31,9 @@ struct Options {
     int kills = 20;
     std::filesystem::path data = std::filesystem::temp_directory_path() / "slowstrike-crashcheck";
     unsigned seed = std::random_device{}();
+    // The longest a child runs before its kill: long enough for several rounds of every save,
+    // so kills land in each file's write as well as in the restart.
+    int maxPauseMs = 200;
 };
 
 Options Parse(int argc, char** argv) {
@@ -45,8 +51,13 @@ Options Parse(int argc, char** argv) {
             options.data = value();
         else if (flag == "--seed")
             options.seed = static_cast<unsigned>(std::stoul(value()));
-        else
-            throw std::runtime_error("unknown option " + flag + " (--kills N, --data DIR, --seed S)");
+        else if (flag == "--max-pause-ms") {
+            options.maxPauseMs = std::stoi(value());
+            if (options.maxPauseMs < 0)
+                throw std::runtime_error("--max-pause-ms must not be negative");
+        } else
+            throw std::runtime_error("unknown option " + flag +
+                                     " (--kills N, --data DIR, --seed S, --max-pause-ms M)");
     }
     return options;
 }
@@ -83,9 +94,9 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(options.data);
         std::filesystem::create_directories(options.data);
         std::mt19937 random(options.seed);
-        std::uniform_int_distribution<int> pause(0, 25000);  // microseconds before the kill
-        std::cout << fmt::format("crashcheck: {} kills, seed {}, data {}", options.kills, options.seed,
-                                 options.data.string())
+        std::uniform_int_distribution<int> pause(0, options.maxPauseMs * 1000);  // microseconds
+        std::cout << fmt::format("crashcheck: {} kills, seed {}, up to {} ms before each, data {}",
+                                 options.kills, options.seed, options.maxPauseMs, options.data.string())
                   << std::endl;
         long long reported = 0;
         int survived = 0;

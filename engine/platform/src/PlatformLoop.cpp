@@ -4,6 +4,7 @@
 
 #include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/StopSignals.h"
 #include "engine/render/Screen.h"
 
 namespace engine {
@@ -57,8 +58,9 @@ bool PlatformLoop::PumpEvents() {
     return !quitRequested();
 }
 
+// A stop signal ends the run the way a closed window does.
 bool PlatformLoop::quitRequested() const {
-    return window_ && window_->quitRequested();
+    return (window_ && window_->quitRequested()) || StopSignals::received() != 0;
 }
 
 }  // namespace engine

@@ -16,10 +16,30 @@ AsyncFileWriter::~AsyncFileWriter() {
     thread_.join();
 }
 
+std::shared_ptr<AsyncFileWriter> AsyncFileWriter::Shared() {
+    // The writer posts completions to the main thread's queue until its last write, so that queue
+    // must be made first: statics are destroyed in the reverse order of their making.
+    MainThread::postedCount();
+    static std::shared_ptr<AsyncFileWriter> writer = std::make_shared<AsyncFileWriter>();
+    return writer;
+}
+
 void AsyncFileWriter::SaveAsync(std::filesystem::path path, std::string text, Completion onComplete) {
     {
         std::lock_guard lock(mutex_);
-        queue_.push_back({std::move(path), std::move(text), std::move(onComplete)});
+        // Only the last waiting write may take the new text: replacing an earlier one would let
+        // this state overtake the saves of other files asked for in between.
+        if (!queue_.empty() && queue_.back().path == path) {
+            queue_.back().text = std::move(text);
+            if (onComplete)
+                queue_.back().onComplete.push_back(std::move(onComplete));
+            ++coalesced_;
+            return;
+        }
+        Write write{std::move(path), std::move(text), {}};
+        if (onComplete)
+            write.onComplete.push_back(std::move(onComplete));
+        queue_.push_back(std::move(write));
     }
     wake_.notify_one();
 }
@@ -32,6 +52,11 @@ void AsyncFileWriter::WaitIdle() {
 std::size_t AsyncFileWriter::pendingCount() const {
     std::lock_guard lock(mutex_);
     return queue_.size() + (busy_ ? 1 : 0);
+}
+
+std::size_t AsyncFileWriter::coalescedCount() const {
+    std::lock_guard lock(mutex_);
+    return coalesced_;
 }
 
 std::exception_ptr AsyncFileWriter::Perform(const Write& write) {
@@ -57,8 +82,8 @@ void AsyncFileWriter::Run() {
         busy_ = true;
         lock.unlock();
         std::exception_ptr error = Perform(write);
-        if (write.onComplete)
-            MainThread::Post([onComplete = std::move(write.onComplete), error] { onComplete(error); });
+        for (Completion& onComplete : write.onComplete)
+            MainThread::Post([onComplete = std::move(onComplete), error] { onComplete(error); });
         lock.lock();
         busy_ = false;
         if (queue_.empty())

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -82,9 +83,36 @@ void TrimBrokenCopies(const std::filesystem::path& path, int keep) {
         std::filesystem::remove_all(copies[i], ec);
 }
 
+struct WriteObserver {
+    std::mutex mutex;
+    std::function<void(const std::filesystem::path&)> observer;
+};
+
+// Never destroyed: the save writer may still be finishing its queue while statics go at exit.
+WriteObserver& Observer() {
+    static WriteObserver* state = new WriteObserver;
+    return *state;
+}
+
+void TellObserver(const std::filesystem::path& path) {
+    std::function<void(const std::filesystem::path&)> observer;
+    {
+        std::lock_guard lock(Observer().mutex);
+        observer = Observer().observer;
+    }
+    if (observer)
+        observer(path);
+}
+
 }  // namespace
 
+void ObserveWrites(std::function<void(const std::filesystem::path&)> observer) {
+    std::lock_guard lock(Observer().mutex);
+    Observer().observer = std::move(observer);
+}
+
 void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
+    TellObserver(path);
     // A name of its own, so two writers of the same file never share a temporary.
     static std::atomic<unsigned> counter{0};
     std::filesystem::path temporary = path;

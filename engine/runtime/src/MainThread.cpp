@@ -40,4 +40,9 @@ void MainThread::RunPosted() {
     }
 }
 
+std::size_t MainThread::postedCount() {
+    std::lock_guard lock(State().mutex);
+    return State().work.size();
+}
+
 }  // namespace engine

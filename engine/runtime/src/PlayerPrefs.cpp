@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
 
@@ -130,11 +131,17 @@ void PlayerPrefs::Save() {
     nlohmann::json json = nlohmann::json::object();
     for (auto& [key, value] : Values())
         json[key] = value;
-    std::filesystem::create_directories(StorePath().parent_path());
-    files::WriteAtomically(StorePath(), json.dump());
+    // The disk can take milliseconds: the process's save writer writes the store, in order with
+    // the other saves; a failure reaches the log on the main thread.
+    AsyncFileWriter::Shared()->SaveAsync(StorePath(), json.dump(), [](std::exception_ptr error) {
+        if (error)
+            Log::Exception(error);
+    });
 }
 
 void PlayerPrefs::Reload() {
+    // The file read next must hold what was saved before.
+    AsyncFileWriter::Shared()->WaitIdle();
     Cache().reset();
     SaveBlocked() = false;
 }

@@ -61,7 +61,9 @@ void SystemService::ManualStart(std::vector<AbTestEntry> abTestEntries,
                 alive->ShowDebugMenu();
         };
     }
-    fileWriter = std::make_shared<engine::AsyncFileWriter>();
+    // The game's saves share one writer, so they land in the order asked for and one flush at
+    // the end of the run covers them all.
+    fileWriter = engine::AsyncFileWriter::Shared();
     firebase = std::make_unique<Pelto::FirebaseWrapper>(fileWriter);
 
     LoadSaveData();

@@ -34,7 +34,8 @@ public:
     ~PlatformLoop();
 
     // Reads this frame's input (window events, then the script's events for this frame) into
-    // Input and the event system. Returns false once the window was asked to close.
+    // Input and the event system. Returns false once the window was asked to close or a stop
+    // signal came (StopSignals).
     bool PumpEvents();
     bool quitRequested() const;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,10 @@ namespace engine::files {
 // text, never a half-written file: write a temporary beside it, flush it to disk, rename.
 // Throws std::runtime_error naming the file on failure.
 void WriteAtomically(const std::filesystem::path& path, std::string_view text);
+
+// Tells `observer` of every WriteAtomically, on the thread that does it, before it writes: how a
+// test sees which thread waits for the disk. An empty function stops it.
+void ObserveWrites(std::function<void(const std::filesystem::path&)> observer);
 
 // Moves an unreadable file aside as "<name>.broken-<UTC time>" (with a counter when that name is
 // taken), so a fresh record can be written without losing it; only the newest `keep` such copies

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 namespace engine {
@@ -13,6 +14,8 @@ public:
     // Runs what was posted before this call. An exception thrown by one piece of work is logged
     // and the rest still runs.
     static void RunPosted();
+    // Work posted and not yet run.
+    static std::size_t postedCount();
 };
 
 }  // namespace engine

@@ -4,10 +4,11 @@
 
 namespace engine {
 
-// The persistent key-value preferences store. Values live in memory until Save() writes them,
-// atomically, to "PlayerPrefs.json" in the persistent data folder. A broken store file (anything but an
-// object of strings and numbers) is moved aside as "PlayerPrefs.json.broken-<time>" and the store
-// starts empty. Numbers are read only when the whole text is one finite number.
+// The persistent key-value preferences store. Values live in memory until Save() hands them to
+// the process's save writer (AsyncFileWriter::Shared), which writes them atomically, off the main
+// thread, to "PlayerPrefs.json" in the persistent data folder; a write that fails is logged. A broken store
+// file (anything but an object of strings and numbers) is moved aside as "PlayerPrefs.json.broken-<time>" and
+// the store starts empty. Numbers are read only when the whole text is one finite number.
 class PlayerPrefs {
 public:
     static std::string GetString(const std::string& key, const std::string& defaultValue = "");
