@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "EngineSetup.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
@@ -20,8 +22,11 @@
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
 
-LevelSession::LevelSession(const std::string& name, const std::string& save) {
-    folder_ = (std::filesystem::temp_directory_path() / ("slowstrike-e2e-" + name)).string();
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
+    // The process's number too: other checkouts on the machine run the same tests at the same time.
+    folder_ = (std::filesystem::temp_directory_path() /
+               ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
+                  .string();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     if (!save.empty()) {
@@ -41,7 +46,7 @@ LevelSession::LevelSession(const std::string& name, const std::string& save) {
     engine::Scene::SetActive(&scene_);
     SetUpEngine(loop_);
     engine::PlatformOptions options;
-    options.headless = true;
+    options.headless = !windowed;
     options.window = {"Slowstrike", 540, 960, true};
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
     auto prefab = Resources::Load<Prefab>("Scenes/Main");
