@@ -13,8 +13,11 @@
 
 #include "contentgen/MeshBinary.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Serialization.h"
 #include "engine/render/MeshBinary.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
@@ -248,6 +251,30 @@ TEST_F(MeshBinaryLoadTest, ABrokenBinaryAloneIsAnErrorNamingTheFile) {
     } catch (const ContentError& error) {
         EXPECT_NE(std::string(error.what()).find("Meshes/M.meshbin: broken binary mesh"), std::string::npos)
             << error.what();
+    }
+}
+
+TEST_F(MeshBinaryLoadTest, ALoadedMeshIsSharedReadOnlyAndAFilterEditsItsOwnCopy) {
+    Write("Meshes/M.meshbin", contentgen::MeshBinaryFromText(kSmallMesh, "M"));
+    Write("Meshes/T.mesh.json", kOneTriangle);
+    for (const char* path : {"Meshes/M", "Meshes/T"}) {
+        SCOPED_TRACE(path);
+        auto shared = Resources::Load<Mesh>(path);
+        ASSERT_TRUE(shared);
+        EXPECT_TRUE(shared->isReadOnly());
+        EXPECT_THROW(shared->SetVertices({}), std::logic_error);
+        EXPECT_THROW(shared->RecalculateNormals(), std::logic_error);
+        EXPECT_THROW(shared->Clear(), std::logic_error);
+
+        Scene scene("filters");
+        MeshFilter* filter = GameObject::Create("Piece", &scene)->AddComponent<MeshFilter>();
+        filter->SetSharedMesh(shared);
+        std::vector<Vector3> moved = filter->mesh()->vertices();
+        moved[0] = {5, 5, 5};
+        filter->mesh()->SetVertices(moved);
+        EXPECT_NE(filter->mesh(), shared);
+        EXPECT_EQ(filter->mesh()->vertices()[0], Vector3(5, 5, 5));
+        EXPECT_EQ(shared->vertices()[0], Vector3(0, 0, 0)) << "the shared mesh is untouched";
     }
 }
 

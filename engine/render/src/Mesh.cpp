@@ -5,7 +5,14 @@
 
 namespace engine {
 
+void Mesh::CheckWritable() const {
+    if (readOnly_)
+        throw std::logic_error("Mesh \"" + GetName() +
+                               "\" is shared content and read-only: change a copy (MeshFilter::mesh())");
+}
+
 void Mesh::SetVertices(std::vector<Vector3> vertices) {
+    CheckWritable();
     vertices_ = std::move(vertices);
     for (int index : triangles_)
         if (index >= vertexCount()) {
@@ -28,6 +35,7 @@ void Mesh::CheckSubMesh(int subMesh) const {
 }
 
 void Mesh::SetSubMeshCount(int count) {
+    CheckWritable();
     if (count < 1)
         throw std::invalid_argument("Mesh \"" + GetName() + "\": sub-mesh count " + std::to_string(count) +
                                     " is below 1");
@@ -43,11 +51,13 @@ SubMeshRange Mesh::subMesh(int subMesh) const {
 }
 
 void Mesh::SetNormals(std::vector<Vector3> normals) {
+    CheckWritable();
     normals_ = std::move(normals);
     Changed();
 }
 
 void Mesh::SetUVs(int channel, std::vector<Vector2> uv) {
+    CheckWritable();
     if (channel != 0)
         throw std::out_of_range("Mesh " + GetName() + ": only UV channel 0 exists");
     uv_ = std::move(uv);
@@ -55,11 +65,13 @@ void Mesh::SetUVs(int channel, std::vector<Vector2> uv) {
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
+    CheckWritable();
     colors_ = std::move(colors);
     Changed();
 }
 
 void Mesh::SetTriangles(std::vector<int> triangles, int subMesh, bool calculateBounds) {
+    CheckWritable();
     std::string where = "Mesh \"" + GetName() + "\"";
     CheckSubMesh(subMesh);
     if (triangles.size() % 3 != 0)
@@ -95,16 +107,19 @@ std::vector<int> Mesh::GetTriangles(int subMesh) const {
 }
 
 void Mesh::SetBoneWeights(std::vector<BoneWeight> weights) {
+    CheckWritable();
     boneWeights_ = std::move(weights);
     Changed();
 }
 
 void Mesh::SetBindposes(std::vector<Matrix4x4> bindposes) {
+    CheckWritable();
     bindposes_ = std::move(bindposes);
     Changed();
 }
 
 void Mesh::RecalculateNormals() {
+    CheckWritable();
     std::vector<Vector3> normals(vertices_.size());
     for (size_t i = 0; i + 2 < triangles_.size(); i += 3) {
         int a = triangles_[i], b = triangles_[i + 1], c = triangles_[i + 2];
@@ -122,6 +137,7 @@ void Mesh::RecalculateNormals() {
 }
 
 void Mesh::RecalculateBounds() {
+    CheckWritable();
     if (vertices_.empty()) {
         bounds_ = Bounds();
         return;
@@ -135,6 +151,7 @@ void Mesh::RecalculateBounds() {
 }
 
 void Mesh::Clear() {
+    CheckWritable();
     vertices_.clear();
     normals_.clear();
     uv_.clear();

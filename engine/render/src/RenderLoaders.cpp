@@ -120,7 +120,7 @@ void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& con
 
 // A built mesh from its binary form. A broken binary beside its text form costs only time: the text
 // is read instead, with a warning. Without the text, the binary's problem is the error.
-std::shared_ptr<Asset> LoadMeshBinary(const std::filesystem::path& file, const std::string& path) {
+std::shared_ptr<Mesh> LoadMeshBinary(const std::filesystem::path& file, const std::string& path) {
     auto bytes = files::ReadText(file);
     if (!bytes)
         throw ResourceError("missing file " + file.string());
@@ -133,6 +133,12 @@ std::shared_ptr<Asset> LoadMeshBinary(const std::filesystem::path& file, const s
         Log::Warning(std::string(error.what()) + "; reading " + ContentName(text) + " instead");
         return ParseMesh(ReadText(text), path);
     }
+}
+
+// The cache hands the one loaded mesh to every user.
+std::shared_ptr<Asset> SharedContent(std::shared_ptr<Mesh> mesh) {
+    mesh->MarkReadOnly();
+    return mesh;
 }
 
 }  // namespace
@@ -212,9 +218,11 @@ void RegisterRenderLoaders() {
         return std::static_pointer_cast<Asset>(ParseMaterial(ReadText(file), path));
     });
     // Before the text form, so a mesh with both is read from its binary.
-    Resources::RegisterLoader(".meshbin", LoadMeshBinary);
+    Resources::RegisterLoader(".meshbin", [](const std::filesystem::path& file, const std::string& path) {
+        return SharedContent(LoadMeshBinary(file, path));
+    });
     Resources::RegisterLoader(".mesh.json", [](const std::filesystem::path& file, const std::string& path) {
-        return std::static_pointer_cast<Asset>(ParseMesh(ReadText(file), path));
+        return SharedContent(ParseMesh(ReadText(file), path));
     });
     Resources::RegisterLoader(".png", [](const std::filesystem::path& file, const std::string&) {
         return std::static_pointer_cast<Asset>(Texture2D::LoadImageFile(file));

@@ -61,19 +61,32 @@ public:
     void RecalculateNormals();
     void RecalculateBounds();
     const Bounds& bounds() const { return bounds_; }
-    void SetBounds(Bounds bounds) { bounds_ = bounds; }
+    void SetBounds(Bounds bounds) {
+        CheckWritable();
+        bounds_ = bounds;
+    }
 
-    void MarkDynamic() { dynamic_ = true; }
+    void MarkDynamic() {
+        CheckWritable();
+        dynamic_ = true;
+    }
     bool isDynamic() const { return dynamic_; }
     // Empties the geometry and leaves a single empty sub-mesh.
     void Clear();
     std::uint64_t version() const { return version_; }
 
-    // A copy with the same geometry (a filter's own mesh).
+    // A copy with the same geometry (a filter's own mesh); never read-only.
     std::shared_ptr<Mesh> Clone() const;
+
+    // A mesh loaded from content is shared by every renderer, filter and collider that uses it and
+    // by every later load of its path, so the loader marks it read-only: from then on each change
+    // throws std::logic_error. Change a copy instead (Clone, MeshFilter::mesh()).
+    void MarkReadOnly() { readOnly_ = true; }
+    bool isReadOnly() const { return readOnly_; }
 
 private:
     void Changed() { ++version_; }
+    void CheckWritable() const;
     void CheckSubMesh(int subMesh) const;
     void DropTriangles();
     void ReplaceSubMeshTriangles(int subMesh, const std::vector<int>& triangles);
@@ -88,6 +101,7 @@ private:
     std::vector<Matrix4x4> bindposes_;
     Bounds bounds_;
     bool dynamic_ = false;
+    bool readOnly_ = false;
     std::uint64_t version_ = 1;
 };
 
