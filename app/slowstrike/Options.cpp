@@ -22,6 +22,7 @@ const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
+           "                  [--report-memory]"
            "                  [--export-replay FILE.mp4|FILE.webm]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
@@ -46,6 +47,8 @@ Options ParseOptions(int argc, char** argv) {
             options.levels = Number<int>(flag, value());
             if (options.levels < 1)
                 throw std::invalid_argument("--levels must be at least 1");
+        } else if (flag == "--report-memory") {
+            options.reportMemory = true;
         } else if (flag == "--no-render") {
             options.render = false;
         } else if (flag == "--dump-state") {
@@ -89,6 +92,8 @@ Options ParseOptions(int argc, char** argv) {
         throw std::invalid_argument("--export-replay needs rendering: drop --no-render");
     if (!options.render && !options.screenshot.empty())
         throw std::invalid_argument("--screenshot needs rendering: drop --no-render");
+    if (options.reportMemory && !options.autoplay)
+        throw std::invalid_argument("--report-memory needs --autoplay (it reports per attempt)");
     if (options.analytics && options.analyticsJson)
         throw std::invalid_argument("--analytics and --analytics-json cannot be used together");
     return options;

@@ -21,6 +21,7 @@ struct Options {
     bool autoplay = false;         // the game plays itself (autoplay)
     bool autoplayMistake = false;  // ... dragging limbs away from the enemy, so every attempt fails
     int levels = 1;                // autoplay: level attempts to play before exiting
+    bool reportMemory = false;     // autoplay: each attempt's line also gives the process's memory
     // Write the first cleared level's replay to this video file (.mp4/.webm), then exit.
     std::string exportReplay;
     bool help = false;

@@ -7,6 +7,7 @@
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
 #include "engine/assets/Prefab.h"
@@ -71,14 +72,21 @@ engine::GameObject* LoadMainScene() {
 }
 
 // One line per ended attempt, then a summary: what a person watching the run wants to know.
+// With --report-memory the line ends with the memory the process holds as the next attempt begins.
 std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
     if (!options.autoplay)
         return nullptr;
+    bool reportMemory = options.reportMemory;
     return std::make_unique<AutoPlayer>(
-        options.levels, options.autoplayMistake, [](const AutoPlayer::Attempt& a) {
-            std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s\n", a.attempts,
+        options.levels, options.autoplayMistake, [reportMemory](const AutoPlayer::Attempt& a) {
+            std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s", a.attempts,
                         a.level.c_str(), a.cleared ? "cleared" : "failed",
                         a.replayShown ? " (replay shown)" : "", a.gameTime, a.wallSeconds);
+            if (reportMemory) {
+                ProcessMemory memory = SampleProcessMemory();
+                std::printf(", rss %ld KiB, heap %ld KiB", memory.residentKiB, memory.heapInUseKiB);
+            }
+            std::printf("\n");
             std::fflush(stdout);
         });
 }

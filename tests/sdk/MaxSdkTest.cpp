@@ -41,7 +41,8 @@ TEST(AdNetworkSettingsFile, MissingKeysKeepTheirDefaultsAndBadValuesNameTheFileA
                     Bad{R"({"seed": -3})", R"(net.json: "seed" must be a whole number of at least 0)"},
                     Bad{R"({"consentDialogState": "yes"})", R"(net.json: "consentDialogState" must be)"},
                     Bad{R"({"fillrate": 1})", R"(net.json: "fillrate" is not a setting of the ad network)"},
-                    Bad{R"([1, 2])", "net.json: must hold a JSON object"}, Bad{"{", "net.json: not JSON"}}) {
+                    Bad{R"([1, 2])", "net.json: must hold a JSON object"}, Bad{"{", "net.json: not JSON"},
+                    Bad{R"({"fillRate": 1e400})", "net.json: not JSON ([json.exception.out_of_range.406]"}}) {
         try {
             AdNetworkSettings::Parse(bad.text, "net.json");
             ADD_FAILURE() << bad.text << " was accepted";

@@ -76,6 +76,17 @@ TEST_F(SystemRecordTest, AStoredRecordSurvivesAStopAndStart) {
     EXPECT_NEAR(second->saveData()->totalPlayTime, 0.5, 1e-4);
 }
 
+TEST_F(SystemRecordTest, ADpiBeyondAFloatIsRepairedLikeAMissingOneSoTheSavedRecordReadsBack) {
+    auto record = SystemService::SaveData::FromJson(R"({"urpDpi":1e300,"interstitialCount":3})");
+    ASSERT_TRUE(record);
+    record->Verify(250.0f);
+    EXPECT_FLOAT_EQ(record->urpDpi, 250.0f);
+    EXPECT_EQ(record->interstitialCount, 3);
+    auto again = SystemService::SaveData::FromJson(record->ToJson());
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->ToJson(), record->ToJson());
+}
+
 struct BrokenRecord {
     const char* name;
     const char* text;

@@ -64,7 +64,8 @@ AdNetworkSettings AdNetworkSettings::Parse(const std::string& text, const std::s
     Json root;
     try {
         root = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {
+        // Not only syntax: a number too large for a double is refused by the parser as well.
         throw AdNetworkSettingsError(source + ": not JSON (" + error.what() + ")");
     }
     if (!root.is_object())

@@ -1,5 +1,6 @@
 #include "services/system/SaveData.h"
 
+#include <cmath>
 #include <limits>
 #include <stdexcept>
 
@@ -33,10 +34,12 @@ void Read(const Json& json, const char* key, double& value) {
     value = found->get<double>();
 }
 
+// A number beyond a float's range would become infinite and be saved as null, which no later start
+// could read: it counts as no value, so Verify's repair applies and the rest of the record stays.
 void Read(const Json& json, const char* key, float& value) {
     double wide = 0.0;
     Read(json, key, wide);
-    value = static_cast<float>(wide);
+    value = std::abs(wide) <= std::numeric_limits<float>::max() ? static_cast<float>(wide) : 0.0f;
 }
 
 void Read(const Json& json, const char* key, int& value) {
