@@ -10,6 +10,7 @@
 #include "engine/camera/CinemachineImpulseSource.h"
 #include "engine/camera/PathFollower.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/runtime/FrameProfiler.h"
 #include "frame/Data.h"
 #include "frame/EaseUtil.h"
 #include "frame/ResourcesUtil.h"
@@ -254,6 +255,7 @@ void Enemy::PlayRecorders() {
 }
 
 void Enemy::LateUpdateRecorders() {
+    engine::FrameProfiler::Scope profiled(engine::FramePhase::Recorders);
     for (const auto& recorder : _recorders)
         if (recorder)
             recorder->ManualLateUpdate();

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/runtime/FrameProfiler.h"
 #include "frame/Data.h"
 #include "frame/LevelManager.h"
 #include "level/EffectManager.h"
@@ -59,6 +60,8 @@ void GameManager::StartGame(Pelto::HyperCasual::SystemService* system) {
 
 Routine GameManager::CoStartLevel() {
     Data& data = *_data;
+    // A level's load time runs from here to the end of the frame that shows it first.
+    engine::FrameProfiler::MarkLevelRequested();
     Log::Format("[GameManager.CoStartLevel] Level:{}", data.user->level);
     data.user->StartLevel();
 

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/runtime/FrameProfiler.h"
 #include "frame/Data.h"
 #include "frame/ResourcesUtil.h"
 #include "input/DfButton.h"
@@ -295,10 +296,12 @@ void Player::ManualLateUpdate(Data& data) {
             ikUi->ManualLateUpdate();
     if (_ikUiArrow)
         _ikUiArrow->ManualLateUpdate();
-    if (data.user->testReplay)
+    if (data.user->testReplay) {
+        engine::FrameProfiler::Scope profiled(engine::FramePhase::Recorders);
         for (auto& recorder : _recorders)
             if (recorder)
                 recorder->ManualLateUpdate();
+    }
 }
 
 // ---- Contacts, blows and trails ---------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "replay/LevelRecorder.h"
 
+#include "engine/runtime/FrameProfiler.h"
 #include "frame/Data.h"
 #include "replay/SampleSearch.h"
 
@@ -41,6 +42,7 @@ void LevelRecorder::AttackEnemy(std::shared_ptr<AttackData> attackData) {
 }
 
 void LevelRecorder::ManualLateUpdate(Data& data) {
+    engine::FrameProfiler::Scope profiled(engine::FramePhase::Recorders);
     if (_play)
         ReplayStep(data);
     if (_record)

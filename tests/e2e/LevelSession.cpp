@@ -1,9 +1,9 @@
 #include "LevelSession.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
-
-#include <unistd.h>
 
 #include "EngineSetup.h"
 #include "enemy/Enemy.h"
@@ -23,7 +23,7 @@
 #include "player/PlayerIkUi.h"
 
 LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
-    // The process's number too: other checkouts on the machine run the same tests at the same time.
+    // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
                   .string();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/runtime/FrameProfiler.h"
 #include "engine/runtime/Time.h"
 
 #if SLOWSTRIKE_CAMERA_WITH_RENDER
@@ -55,6 +56,7 @@ void CameraBrain::ManualUpdate() {
 void CameraBrain::UpdateCameras(float deltaTime) {
     if (!isActiveAndEnabled())
         return;
+    FrameProfiler::Scope profiled(FramePhase::Cameras);
     AdvanceBlend(deltaTime);
     SwitchTo(VirtualCamera::Live());
     if (live_ || blend_.active)

@@ -1,11 +1,36 @@
 #include "engine/core/FrameLoop.h"
 
 #include "engine/core/Scene.h"
+#include "engine/runtime/FrameProfiler.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/runtime/Time.h"
 
 namespace engine {
+namespace {
+
+// The share of the frame each phase's systems stand for. Input and the end of the frame hold only
+// small systems (resources, pointer events), which count as other work or time themselves.
+FramePhase ProfiledAs(FrameLoop::Phase phase) {
+    switch (phase) {
+        case FrameLoop::Phase::FixedStep:
+            return FramePhase::Physics;
+        case FrameLoop::Phase::Update:
+            return FramePhase::Timeline;
+        case FrameLoop::Phase::Animation:
+            return FramePhase::Animation;
+        case FrameLoop::Phase::Ik:
+            return FramePhase::Ik;
+        case FrameLoop::Phase::CameraBrain:
+            return FramePhase::Cameras;
+        case FrameLoop::Phase::Render:
+            return FramePhase::Render;
+        default:
+            return FramePhase::Other;
+    }
+}
+
+}  // namespace
 
 void FrameLoop::AddSystem(Phase phase, std::string name, std::function<void()> run) {
     systems_.push_back({phase, std::move(name), std::move(run)});
@@ -16,6 +41,7 @@ void FrameLoop::RemoveSystem(const std::string& name) {
 }
 
 void FrameLoop::RunPhase(Phase phase) {
+    FrameProfiler::Scope profiled(ProfiledAs(phase));
     for (size_t i = 0; i < systems_.size(); ++i) {
         if (systems_[i].phase != phase)
             continue;
@@ -28,6 +54,8 @@ void FrameLoop::RunPhase(Phase phase) {
 }
 
 void FrameLoop::RunFixedSteps() {
+    // The behaviours' fixed updates belong with the physics step they prepare.
+    FrameProfiler::Scope profiled(FramePhase::Physics);
     fixedAccumulator_ += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     int steps = 0;
@@ -47,6 +75,7 @@ void FrameLoop::RunFixedSteps() {
 }
 
 void FrameLoop::RunFrame(float realSeconds) {
+    FrameProfiler::BeginFrame();
     Time::Advance(realSeconds);
     Log::DeliverQueued();
     MainThread::RunPosted();
@@ -63,6 +92,7 @@ void FrameLoop::RunFrame(float realSeconds) {
     scene_.routines().RunEndOfFrameRoutines();
     RunPhase(Phase::EndOfFrame);
     scene_.FlushDestroyQueue();
+    FrameProfiler::EndFrame();
 }
 
 }  // namespace engine

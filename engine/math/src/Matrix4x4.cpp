@@ -78,15 +78,18 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
     return r;
 }
 
+// Column by column, a column of the product being a's columns weighted by b's column: four rows
+// side by side, which the compiler keeps in vector registers. Every transform's world matrix is
+// one of these, so it runs thousands of times a frame.
 Matrix4x4 operator*(const Matrix4x4& a, const Matrix4x4& b) {
     Matrix4x4 r;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column) {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a(row, k) * b(k, column);
-            r(row, column) = sum;
-        }
+    for (int column = 0; column < 4; ++column) {
+        const float* weights = &b.m[column * 4];
+        float* out = &r.m[column * 4];
+        for (int row = 0; row < 4; ++row)
+            out[row] = a.m[row] * weights[0] + a.m[4 + row] * weights[1] + a.m[8 + row] * weights[2] +
+                       a.m[12 + row] * weights[3];
+    }
     return r;
 }
 

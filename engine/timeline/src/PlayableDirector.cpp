@@ -6,6 +6,7 @@
 #include "DirectorRegistry.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/runtime/FrameProfiler.h"
 
 namespace engine {
 namespace {
@@ -136,6 +137,8 @@ double PlayableDirector::EvaluationTime() const {
 void PlayableDirector::Evaluate() {
     if (!timeline_.asset)
         return;
+    // Levels step their timelines by hand from their own update.
+    FrameProfiler::Scope profiled(FramePhase::Timeline);
     double at = EvaluationTime();
     double length = duration();
     for (const TrackAsset* track : timeline_.asset->GetOutputTracks())

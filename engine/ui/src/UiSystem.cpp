@@ -3,6 +3,7 @@
 #include "UiGpu.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Screen.h"
+#include "engine/runtime/FrameProfiler.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -38,6 +39,7 @@ void RegisterUiTypes() {
 
 UiSystem::UiSystem(FrameLoop& loop, RenderSystem* renderer) : loop_(loop), renderer_(renderer) {
     loop_.AddSystem(FrameLoop::Phase::Input, kEventSystemName, [this] {
+        FrameProfiler::Scope profiled(FramePhase::Ui);
         // Pointer events hit the elements where this frame's layout puts them.
         VerticalLayoutGroup::LayOutAll(loop_.scene());
         events_.Process(loop_.scene());
@@ -64,6 +66,7 @@ void UiSystem::BuildMesh(const Scene& scene, UiMesh& mesh) const {
 }
 
 void UiSystem::Draw(const Scene& scene, const OverlayPass&) {
+    FrameProfiler::Scope profiled(FramePhase::Ui);
     VerticalLayoutGroup::LayOutAll(scene);
     BuildMesh(scene, mesh_);
     if (!gpu_)

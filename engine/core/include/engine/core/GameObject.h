@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ComponentCast.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -46,7 +47,7 @@ public:
     template <typename T>
     T* GetComponent() const {
         for (auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_)
+            if (auto* typed = ComponentCast<T>(component.get()); typed && !component->destroying_)
                 return typed;
         return nullptr;
     }
@@ -54,7 +55,7 @@ public:
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (auto& component : components_)
-            if (auto* typed = dynamic_cast<T*>(component.get()); typed && !component->destroying_)
+            if (auto* typed = ComponentCast<T>(component.get()); typed && !component->destroying_)
                 found.push_back(typed);
         return found;
     }
