@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 
 #include <filesystem>
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return CaseName(info.param.messagePart); });
 
 TEST(Clip, LoadsFromContentByPath) {
-    auto root = std::filesystem::temp_directory_path() / "slowstrike-anim-clip";
+    auto root =
+        std::filesystem::temp_directory_path() / ("slowstrike-anim-clip-" + std::to_string(::getpid()));
     std::filesystem::create_directories(root / "Anims");
     std::ofstream(root / "Anims/Nod.anim.json") << R"({"loop": true, "length": 1,
         "bones": {"Head": [{"time": 0, "euler": [0, 0, 0]}, {"time": 1, "euler": [30, 0, 0]}]}})";

@@ -1,5 +1,7 @@
 // Linked into every test program: without a display or a sound card, SDL uses its offscreen
-// video and dummy audio drivers, unless the environment already chose others.
+// video and dummy audio drivers, unless the environment already chose others. The software
+// renderer starts one thread per core for every test program by default; CTest runs many rendering
+// programs at once, so each keeps to two, which is all a picture this small can use.
 #include <cstdlib>
 
 namespace {
@@ -7,6 +9,7 @@ namespace {
 const bool kDriversChosen = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("LP_NUM_THREADS", "2", 0);
     return true;
 }();
 

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,7 +20,7 @@ namespace {
 
 fs::path TestFolder() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    fs::path folder = fs::temp_directory_path() / "slowstrike-video" /
+    fs::path folder = fs::temp_directory_path() / ("slowstrike-video-" + std::to_string(::getpid())) /
                       (CaseNameOf(std::string(info->test_suite_name()) + "_" + info->name()));
     fs::remove_all(folder);
     fs::create_directories(folder);
