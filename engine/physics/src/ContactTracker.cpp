@@ -1,5 +1,7 @@
 #include "ContactTracker.h"
 
+#include <optional>
+
 #include "engine/core/Behaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -83,18 +85,22 @@ Collision CollisionSeenBy(const ContactPair& pair, bool seenByA) {
 }
 
 // Physics messages reach disabled behaviours too, so a behaviour can switch itself on in answer.
+// Most colliders (a ragdoll's limbs, the floor) have no behaviour at all: the collision is put
+// together only once there is someone to hand it to.
 void DeliverTo(const ContactEvent& event, bool toA) {
     Collider* self = toA ? event.pair.a.get() : event.pair.b.get();
     Collider* other = toA ? event.pair.b.get() : event.pair.a.get();
     if (!self || !other)
         return;
-    Collision collision;
-    if (!event.pair.trigger)
-        collision = CollisionSeenBy(event.pair, toA);
+    std::optional<Collision> collision;
     for (GameObject* object : Receivers(*self)) {
         std::vector<Ref<Behaviour>> behaviours;
         for (Behaviour* behaviour : object->GetComponents<Behaviour>())
             behaviours.emplace_back(behaviour);
+        if (behaviours.empty())
+            continue;
+        if (!event.pair.trigger && !collision)
+            collision = CollisionSeenBy(event.pair, toA);
         for (auto& behaviour : behaviours) {
             // An earlier callback may have destroyed either side.
             if (!behaviour || !event.pair.a || !event.pair.b)
@@ -103,7 +109,7 @@ void DeliverTo(const ContactEvent& event, bool toA) {
                 if (event.pair.trigger)
                     CallTrigger(*behaviour, event.phase, other);
                 else
-                    CallCollision(*behaviour, event.phase, collision);
+                    CallCollision(*behaviour, event.phase, *collision);
             } catch (const std::exception& error) {
                 Log::Exception(error);
             }

@@ -18,8 +18,14 @@ namespace {
 // sub-step, up to six: a landing gets six, a resting or sleeping scene one.
 constexpr int kMaxSubSteps = 6;
 constexpr float kMaxTravelPerSubStep = 0.025f;
-// Ten iterations hold the fifteen-body chains within their cones at those sub-steps.
-constexpr int kSolverIterations = 10;
+// Five iterations hold the fifteen-body chains within their cones at those sub-steps, given the
+// look-ahead of joint limits and contacts and the steadier limbs (WorldJoints.cpp).
+constexpr int kSolverIterations = 5;
+// Contacts are found while the shapes are still this far apart, and the solver lets them close
+// no faster than to touch within the sub-step: a limb falling onto the floor is slowed before it
+// sinks in, instead of being pushed out afterwards with a kick that bends its joints. Bullet's
+// default scales the distance to each shape's size, a few millimetres for a hand.
+constexpr float kContactLookAhead = 0.05f;
 // How much of a joint's anchor drift the solver corrects per sub-step: Bullet's 0.2 leaves the
 // limbs of a landing ragdoll a few centimetres apart.
 constexpr float kJointErrorReduction = 0.5f;
@@ -92,6 +98,9 @@ PhysicsWorld::Impl::Impl(Scene& scene_) : scene(scene_) {
     // Push every penetration out by position alone. Pushed out by velocity, a shallow one gets
     // a sub-step's worth of speed that outlasts it and lifts a landing ball off the floor.
     world.getSolverInfo().m_splitImpulsePenetrationThreshold = 0.0f;
+    gContactBreakingThreshold = kContactLookAhead;
+    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
+                                  ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
     appliedGravity = Physics::gravity;
     matrixVersion = Physics::layerMatrixVersion();
 }
@@ -200,8 +209,11 @@ void PhysicsWorld::Step(float dt) {
     impl_->Sync();
     // A contact may begin and end within one step: the step counts every contact a sub-step saw.
     ContactMap touching;
-    impl_->world.StepInParts(dt, impl_->SubStepsFor(dt),
-                             [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
+    int parts = impl_->SubStepsFor(dt);
+    for (auto& joint : impl_->joints)
+        if (joint->constraint)
+            joint->constraint->SetStepSeconds(dt / static_cast<float>(parts));
+    impl_->world.StepInParts(dt, parts, [&] { AddSubStepContacts(touching, impl_->CollectContacts()); });
     impl_->ProjectJoints();
     impl_->WriteBack();
     std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));

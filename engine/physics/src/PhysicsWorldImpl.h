@@ -78,6 +78,7 @@ struct PhysicsWorld::Impl {
     void RefreshJoint(JointEntry& entry);
     void RemoveConstraint(JointEntry& entry);
     void RemoveJointsOf(const BodyEntry& body);
+    void RefreshInertia(BodyEntry& body);
     void PoseObjects();
     btTransform ColliderPose(const ColliderEntry& entry) const;
     BodySettings SettingsOf(const Rigidbody& body) const;

@@ -113,6 +113,10 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
         entry.children.push_back(&child);
     }
     entry.centerOfMass = totalVolume > 0.0f ? weighted / totalVolume : Vector3::zero();
+    // One collider's centre exactly, not as rounded by the weighting: a body of one capsule then
+    // takes the capsule as its own shape (IsPlain) instead of a compound around it.
+    if (entry.children.size() == 1)
+        entry.centerOfMass = entry.children.front()->relativePosition;
 
     btCollisionShape* shape = nullptr;
     if (entry.children.empty()) {
@@ -153,6 +157,7 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
         else
             inertia = btVector3(1, 1, 1) * (0.1f * mass);  // a ball of about half a metre
     }
+    entry.shapeInertia = inertia;
     btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape, inertia);
     info.m_linearDamping = DampingFor(settings.drag);
     info.m_angularDamping = DampingFor(settings.angularDrag);

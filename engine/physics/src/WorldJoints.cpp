@@ -3,6 +3,7 @@
 
 #include "BulletMath.h"
 #include "PhysicsWorldImpl.h"
+#include "SwingTwistJoint.h"
 #include "engine/core/GameObject.h"
 #include "engine/runtime/Log.h"
 
@@ -11,9 +12,14 @@ namespace engine {
 namespace {
 
 constexpr float kJointedRollingFriction = 0.05f;
+// A jointed body turns as if its inertia were this many times what its shape gives it. A hand
+// weighs a tenth of the arm it hangs on and, being small, resists turning a hundred times less:
+// the solver's impulses cannot balance such a pair within a few iterations, and a landing on
+// the hands bent them far past their limits. Heavier-turning limbs still swing and tumble
+// freely, a little more slowly, and hold their cones.
+constexpr float kJointedInertiaScale = 3.0f;
 
-// The joint's frame in world space: x along the twist axis, y along the swing axis, turned about
-// x to the middle of the twist range so the symmetric twist limit of the solver fits it.
+// The joint's frame in world space: x along the twist axis, y along the swing axis.
 btTransform JointWorldFrame(const CharacterJoint& joint) {
     Transform* t = joint.transform();
     Vector3 x = t->TransformDirection(joint.axis).normalized();
@@ -21,9 +27,7 @@ btTransform JointWorldFrame(const CharacterJoint& joint) {
     y = (y - x * Vector3::Dot(x, y)).normalized();
     Vector3 z = Vector3::Cross(x, y);
     btMatrix3x3 basis(x.x, y.x, z.x, x.y, y.y, z.y, x.z, y.z, z.z);
-    float twistMiddle = 0.5f * (joint.lowTwistLimit.limit + joint.highTwistLimit.limit) * Mathf::Deg2Rad;
-    btMatrix3x3 twist(btQuaternion(btVector3(1, 0, 0), twistMiddle));
-    return btTransform(basis * twist, ToBullet(t->TransformPoint(joint.anchor)));
+    return btTransform(basis, ToBullet(t->TransformPoint(joint.anchor)));
 }
 
 btTransform PivotOf(const Transform& t) {
@@ -37,6 +41,18 @@ void PhysicsWorld::Impl::RemoveConstraint(JointEntry& entry) {
         return;
     world.removeConstraint(entry.constraint.get());
     entry.constraint.reset();
+    for (BodyEntry* body : {entry.a, entry.b}) {
+        if (body && --body->jointCount == 0)
+            RefreshInertia(*body);
+    }
+}
+
+void PhysicsWorld::Impl::RefreshInertia(BodyEntry& body) {
+    if (!body.rb || body.built.isKinematic)
+        return;
+    float scale = body.jointCount > 0 ? kJointedInertiaScale : 1.0f;
+    body.rb->setMassProps(body.rb->getMass(), body.shapeInertia * scale);
+    body.rb->updateInertiaTensor();
 }
 
 void PhysicsWorld::Impl::RemoveJointsOf(const BodyEntry& body) {
@@ -94,18 +110,22 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
         btTransform(btQuaternion::getIdentity(), ToBullet(-a->centerOfMass)) * entry.frameInPivotA;
     btTransform frameB =
         btTransform(btQuaternion::getIdentity(), ToBullet(-b->centerOfMass)) * entry.frameInPivotB;
-    entry.constraint = std::make_unique<btConeTwistConstraint>(*a->rb, *b->rb, frameA, frameB);
     // Spans of zero make the solver bounce; a hundredth of a radian holds as well as none.
     auto span = [](float degrees) { return std::max(0.01f, std::fabs(degrees) * Mathf::Deg2Rad); };
-    float twistSpan = span(0.5f * (joint.highTwistLimit.limit - joint.lowTwistLimit.limit));
-    // The solver's first swing span is about the frame's z axis, the second about y (our swing axis).
-    entry.constraint->setLimit(span(joint.swing2Limit.limit), span(joint.swing1Limit.limit), twistSpan, 0.9f,
-                               0.3f, 1.0f);
+    float lowTwist = joint.lowTwistLimit.limit * Mathf::Deg2Rad;
+    float highTwist = std::max(joint.highTwistLimit.limit * Mathf::Deg2Rad, lowTwist + 0.02f);
+    // The frame's y axis is our swing axis (swing1), z their common normal (swing2).
+    entry.constraint =
+        std::make_unique<SwingTwistJoint>(*a->rb, *b->rb, frameA, frameB, span(joint.swing1Limit.limit),
+                                          span(joint.swing2Limit.limit), lowTwist, highTwist);
     world.addConstraint(entry.constraint.get(), true);
     // A limb lying on the floor would otherwise rock about its length for ever between its twist
     // limits and keep the whole body awake; rolling friction lets a settled body fall asleep.
-    for (btRigidBody* rb : {a->rb.get(), b->rb.get()})
-        rb->setRollingFriction(kJointedRollingFriction);
+    for (BodyEntry* body : {a, b}) {
+        body->rb->setRollingFriction(kJointedRollingFriction);
+        if (++body->jointCount == 1)
+            RefreshInertia(*body);
+    }
 }
 
 void PhysicsWorld::Impl::ProjectJoints() {
@@ -114,8 +134,8 @@ void PhysicsWorld::Impl::ProjectJoints() {
         if (!entry->constraint || !joint.enableProjection || entry->a->built.isKinematic)
             continue;
         btRigidBody& a = *entry->a->rb;
-        btVector3 anchorA = a.getWorldTransform() * entry->constraint->getAFrame().getOrigin();
-        btVector3 anchorB = entry->b->rb->getWorldTransform() * entry->constraint->getBFrame().getOrigin();
+        btVector3 anchorA = a.getWorldTransform() * entry->constraint->frameA().getOrigin();
+        btVector3 anchorB = entry->b->rb->getWorldTransform() * entry->constraint->frameB().getOrigin();
         btVector3 gap = anchorB - anchorA;
         float distance = gap.length();
         if (distance <= joint.projectionDistance || distance <= 0.0f)

@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "ScaledShape.h"
+#include "SwingTwistJoint.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -85,6 +86,9 @@ struct BodyEntry {
     int depth = 0;
     // How far the body's shape reaches from its centre of mass.
     float reach = 0.0f;
+    // The inertia its shape and mass give it, and how many joints hold it (which stiffen it).
+    btVector3 shapeInertia{0, 0, 0};
+    int jointCount = 0;
     // The pose last written to the transform: anything else there was set by hand.
     Vector3 writtenPosition;
     Quaternion writtenRotation;
@@ -107,7 +111,7 @@ struct JointCheck {
 
 struct JointEntry {
     CharacterJoint* joint = nullptr;
-    std::unique_ptr<btConeTwistConstraint> constraint;
+    std::unique_ptr<SwingTwistJoint> constraint;
     BodyEntry* a = nullptr;
     BodyEntry* b = nullptr;
     JointKey built;

@@ -1,0 +1,117 @@
+#include "SwingTwistJoint.h"
+
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+// A limit is near when the joint's present relative spin would cover the room left within this
+// many sub-steps: a little over one, as the spin still grows during the sub-step.
+constexpr btScalar kLookAheadSubSteps = 1.5f;
+// Below this sideways turn of the twist axis the swing has no direction to measure.
+constexpr btScalar kLeastSwing = 1e-5f;
+
+btScalar WrapAngle(btScalar angle) {
+    if (angle > SIMD_PI)
+        return angle - SIMD_2_PI;
+    if (angle < -SIMD_PI)
+        return angle + SIMD_2_PI;
+    return angle;
+}
+
+}  // namespace
+
+SwingTwistJoint::SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransform& frameA,
+                                 const btTransform& frameB, btScalar swingY, btScalar swingZ,
+                                 btScalar lowTwist, btScalar highTwist)
+    : btTypedConstraint(CONETWIST_CONSTRAINT_TYPE, a, b),
+      frameA_(frameA),
+      frameB_(frameB),
+      swingY_(swingY),
+      swingZ_(swingZ),
+      lowTwist_(lowTwist),
+      highTwist_(highTwist) {}
+
+void SwingTwistJoint::FindLimits() {
+    limitCount_ = 0;
+    btTransform worldA = m_rbA.getCenterOfMassTransform() * frameA_;
+    btTransform worldB = m_rbB.getCenterOfMassTransform() * frameB_;
+    const btMatrix3x3& basisB = worldB.getBasis();
+    btVector3 axisA = worldA.getBasis().getColumn(0);
+    btVector3 axisB = basisB.getColumn(0);
+    btVector3 relativeSpin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+    btScalar reach = relativeSpin.length() * stepSeconds_ * kLookAheadSubSteps;
+
+    // Swing: how far A's twist axis leans away from B's, against the ellipse's radius in the
+    // direction it leans (leaning towards y turns about z, towards z about y).
+    btVector3 leanInB = basisB.transpose() * axisA;
+    btScalar sideways = std::sqrt(leanInB.y() * leanInB.y() + leanInB.z() * leanInB.z());
+    if (sideways > kLeastSwing) {
+        btScalar swing = std::atan2(sideways, leanInB.x());
+        btScalar towardsY = leanInB.y() / sideways / swingZ_;
+        btScalar towardsZ = leanInB.z() / sideways / swingY_;
+        btScalar cone = 1.0f / std::sqrt(towardsY * towardsY + towardsZ * towardsZ);
+        if (swing > cone - reach)
+            limits_[limitCount_++] = {axisB.cross(axisA).normalized(), cone - swing};
+    }
+
+    // Twist: A's turn about its own axis relative to B, the swing taken out.
+    btQuaternion relative = worldB.getRotation().inverse() * worldA.getRotation();
+    btScalar twist = WrapAngle(2.0f * std::atan2(relative.x(), relative.w()));
+    if (twist > highTwist_ - reach)
+        limits_[limitCount_++] = {axisA, highTwist_ - twist};
+    if (twist < lowTwist_ + reach)
+        limits_[limitCount_++] = {-axisA, twist - lowTwist_};
+}
+
+void SwingTwistJoint::getInfo1(btConstraintInfo1* info) {
+    FindLimits();
+    info->m_numConstraintRows = 3 + limitCount_;
+    info->nub = 3;
+}
+
+void SwingTwistJoint::getInfo2(btConstraintInfo2* info) {
+    const btTransform& bodyA = m_rbA.getCenterOfMassTransform();
+    const btTransform& bodyB = m_rbB.getCenterOfMassTransform();
+    btVector3 armA = bodyA.getBasis() * frameA_.getOrigin();
+    btVector3 armB = bodyB.getBasis() * frameB_.getOrigin();
+    // The anchors' velocities: v + w x arm, so the angular part is -[arm]x for A and, with B's
+    // side negated, +[arm]x for B.
+    const int skip = info->rowskip;
+    btVector3 minusA0, minusA1, minusA2, plusB0, plusB1, plusB2;
+    btVector3 negatedArmA = -armA;
+    negatedArmA.getSkewSymmetricMatrix(&minusA0, &minusA1, &minusA2);
+    armB.getSkewSymmetricMatrix(&plusB0, &plusB1, &plusB2);
+    const btVector3* rowsA[3] = {&minusA0, &minusA1, &minusA2};
+    const btVector3* rowsB[3] = {&plusB0, &plusB1, &plusB2};
+    btVector3 gap = (bodyB.getOrigin() + armB) - (bodyA.getOrigin() + armA);
+    btScalar correction = info->fps * info->erp;
+    for (int i = 0; i < 3; ++i) {
+        info->m_J1linearAxis[i * skip + i] = 1;
+        info->m_J2linearAxis[i * skip + i] = -1;
+        for (int k = 0; k < 3; ++k) {
+            info->m_J1angularAxis[i * skip + k] = (*rowsA[i])[k];
+            info->m_J2angularAxis[i * skip + k] = (*rowsB[i])[k];
+        }
+        info->m_constraintError[i * skip] = correction * gap[i];
+    }
+    for (int i = 0; i < limitCount_; ++i)
+        AddAngularRow(info, 3 + i, limits_[i]);
+}
+
+void SwingTwistJoint::AddAngularRow(btConstraintInfo2* info, int row, const Limit& limit) const {
+    const int at = row * info->rowskip;
+    for (int k = 0; k < 3; ++k) {
+        info->m_J1angularAxis[at + k] = -limit.axis[k];
+        info->m_J2angularAxis[at + k] = limit.axis[k];
+    }
+    // Room left may be closed within the sub-step, no faster; an overshoot is taken back like
+    // an anchor's drift. The row only pushes back, never holds the joint at the limit.
+    btScalar rate = limit.room >= 0 ? info->fps : info->fps * info->erp;
+    info->m_constraintError[at] = -limit.room * rate;
+    info->m_lowerLimit[at] = 0;
+    info->m_upperLimit[at] = SIMD_INFINITY;
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace engine {
+
+// The solver's form of a character joint: a ball joint holding two anchors together, with an
+// elliptic swing cone and a twist range about the frames' x axis. Each frame is given relative to
+// its body's centre of mass; at rest the two coincide in the world.
+//
+// Bullet's own cone-twist joint switches a limit on only once the joint is already past it, so
+// a limb that turns fast at a landing overshoots by a whole sub-step's turn before anything
+// pushes back, and the only cure was many sub-steps. Here a limit joins the solver as soon as
+// the joint could reach it within the coming sub-step, and then lets it close no faster than it
+// would arrive exactly at the limit: the limit holds at any sub-step length, like a contact
+// that is seen before the bodies touch.
+class SwingTwistJoint : public btTypedConstraint {
+public:
+    // swingY and swingZ: the largest turns about the frame's y and z axes; lowTwist..highTwist:
+    // the turns of A about the x axis (right-handed) relative to B it may take (radians).
+    SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB,
+                    btScalar swingY, btScalar swingZ, btScalar lowTwist, btScalar highTwist);
+
+    // The length of the coming sub-step, which decides how close to a limit counts as near.
+    void SetStepSeconds(btScalar seconds) { stepSeconds_ = seconds; }
+
+    const btTransform& frameA() const { return frameA_; }
+    const btTransform& frameB() const { return frameB_; }
+
+    void getInfo1(btConstraintInfo1* info) override;
+    void getInfo2(btConstraintInfo2* info) override;
+    void setParam(int, btScalar, int) override {}
+    btScalar getParam(int, int) const override { return 0; }
+
+private:
+    // One active limit: turning about `axis` (world, pointing the way that opens the limit
+    // further) is allowed up to `room` radians more; negative room is an overshoot.
+    struct Limit {
+        btVector3 axis;
+        btScalar room = 0;
+    };
+
+    void FindLimits();
+    void AddAngularRow(btConstraintInfo2* info, int row, const Limit& limit) const;
+
+    btTransform frameA_, frameB_;
+    btScalar swingY_, swingZ_, lowTwist_, highTwist_;
+    btScalar stepSeconds_ = btScalar(1) / btScalar(60);
+    Limit limits_[3];
+    int limitCount_ = 0;
+};
+
+}  // namespace engine
