@@ -36,6 +36,9 @@ void Transform::RefreshWorld() const {
     world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
     // The rotation follows the chain of quaternions, not the matrix, so it stays exact under scale.
     worldRotation_ = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    // Kept with the rest: every collider asks for it on every physics step, and walking up the
+    // bones for it each time was one of the step's hot spots.
+    worldScale_ = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
     worldStale_ = false;
 }
 
@@ -75,7 +78,9 @@ void Transform::SetRotation(Quaternion rotation) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (worldStale_)
+        RefreshWorld();
+    return worldScale_;
 }
 
 void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {

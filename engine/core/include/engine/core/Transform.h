@@ -113,6 +113,7 @@ private:
     std::vector<Transform*> children_;
     mutable Matrix4x4 world_;
     mutable Quaternion worldRotation_;
+    mutable Vector3 worldScale_{1, 1, 1};
     mutable bool worldStale_ = true;
     static inline std::uint64_t hierarchyVersion_ = 0;
 };
