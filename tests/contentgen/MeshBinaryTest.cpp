@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "contentgen/MeshBinary.h"
+#include "engine/assets/BinaryContent.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -95,7 +96,7 @@ void PutF32(std::string& bytes, size_t offset, float value) {
 // After a change to the payload: the checksum that makes the file whole again, so what lies behind
 // the checksum is checked too.
 void Reseal(std::string& bytes) {
-    std::uint64_t sum = mesh_binary::Checksum(std::string_view(bytes).substr(mesh_binary::kHeaderSize));
+    std::uint64_t sum = binary_content::Checksum(std::string_view(bytes).substr(mesh_binary::kHeaderSize));
     PutU32(bytes, mesh_binary::kChecksumOffset, static_cast<std::uint32_t>(sum));
     PutU32(bytes, mesh_binary::kChecksumOffset + 4, static_cast<std::uint32_t>(sum >> 32));
 }

@@ -4,6 +4,8 @@
 
 #include "AnimatorRegistry.h"
 #include "engine/animation/Animator.h"
+#include "engine/animation/ClipBinary.h"
+#include "engine/assets/BinaryContent.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
@@ -16,6 +18,16 @@ namespace {
 
 std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::string& path) {
     auto clip = AnimationClip::FromJson(ReadContentJson(file), ContentName(file));
+    clip->SetPath(path);
+    return clip;
+}
+
+// A built clip from its binary form, else from its text beside it.
+std::shared_ptr<Asset> LoadClipBinary(const std::filesystem::path& file, const std::string& path) {
+    auto clip = binary_content::LoadBinaryElseText(
+        file, path, ".anim.json",
+        [](std::string_view bytes, const std::string& name) { return ReadClipBinary(bytes, name); },
+        [&path](const std::filesystem::path& text) { return LoadClip(text, path); });
     clip->SetPath(path);
     return clip;
 }
@@ -45,6 +57,8 @@ void RegisterAnimationTypes() {
     auto& registry = TypeRegistry::instance();
     if (!registry.Find("Animator"))
         registry.Register<Animator, Component>("Animator");
+    // Before the text form, so a clip with both is read from its binary.
+    Resources::RegisterLoader(".animbin", LoadClipBinary);
     Resources::RegisterLoader(".anim.json", LoadClip);
 }
 

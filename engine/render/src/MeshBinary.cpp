@@ -1,6 +1,5 @@
 #include "engine/render/MeshBinary.h"
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -8,76 +7,22 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/BinaryContent.h"
 #include "engine/core/Serialization.h"
 
 namespace engine {
 
-std::uint64_t mesh_binary::Checksum(std::string_view payload) {
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(payload.data());
-    for (std::size_t i = 0; i + 4 <= payload.size(); i += 4) {
-        std::uint32_t word =
-            static_cast<std::uint32_t>(bytes[i]) | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
-            static_cast<std::uint32_t>(bytes[i + 2]) << 16 | static_cast<std::uint32_t>(bytes[i + 3]) << 24;
-        hash = (hash ^ word) * 1099511628211ull;
-    }
-    return hash;
-}
-
 namespace {
 
 using namespace mesh_binary;
+using binary_content::Cursor;
 
 // The lists are read straight into these types, as runs of floats.
 static_assert(sizeof(Vector3) == 3 * sizeof(float) && sizeof(Vector2) == 2 * sizeof(float));
 static_assert(sizeof(Matrix4x4) == 16 * sizeof(float));
 
-// Reads the file front to back; every read is checked against what is left.
-class BinaryCursor {
-public:
-    BinaryCursor(std::string_view bytes, const std::string& file) : bytes_(bytes), file_(file) {}
-
-    [[noreturn]] void Fail(const std::string& problem) const {
-        throw ContentError(file_ + ": broken binary mesh: " + problem);
-    }
-
-    std::uint32_t U32() {
-        std::uint32_t value = 0;
-        Words(&value, 1);
-        return value;
-    }
-    std::uint64_t U64() {
-        std::uint32_t low = U32();
-        return static_cast<std::uint64_t>(U32()) << 32 | low;
-    }
-    // `count` 32-bit words (floats or ints) into `out`, turned to this machine's byte order.
-    template <typename T>
-    void Words(T* out, std::size_t count) {
-        static_assert(sizeof(T) == 4);
-        std::size_t size = count * 4;
-        if (size > bytes_.size() - offset_)
-            Fail(fmt::format("the file ends at byte {} inside its data", bytes_.size()));
-        std::memcpy(out, bytes_.data() + offset_, size);
-        if constexpr (std::endian::native == std::endian::big)
-            for (std::size_t i = 0; i < count; ++i) {
-                std::uint32_t word;
-                std::memcpy(&word, &out[i], 4);
-                word = __builtin_bswap32(word);
-                std::memcpy(&out[i], &word, 4);
-            }
-        offset_ += size;
-    }
-    std::size_t offset() const { return offset_; }
-
-private:
-    std::string_view bytes_;
-    const std::string& file_;
-    std::size_t offset_ = 0;
-};
-
 struct Header {
     std::uint32_t vertexCount = 0, indexCount = 0, bindposeCount = 0, flags = 0;
-    std::uint64_t checksum = 0;
 };
 
 // The payload's length the header's counts promise, in 32-bit words; 64 bits cannot overflow here.
@@ -92,34 +37,26 @@ std::uint64_t PayloadWords(const Header& header) {
     return perVertex * header.vertexCount + header.indexCount + 16ull * header.bindposeCount;
 }
 
-Header ReadHeader(BinaryCursor& cursor, std::string_view bytes) {
-    if (bytes.size() < kHeaderSize)
-        cursor.Fail(fmt::format("{} bytes, shorter than the {}-byte header", bytes.size(), kHeaderSize));
-    if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-        cursor.Fail("it does not start with \"SSMB\"");
-    cursor.U32();
-    if (std::uint32_t version = cursor.U32(); version != kVersion)
-        cursor.Fail(fmt::format("version {}, this game reads version {}", version, kVersion));
+Header ReadHeader(Cursor& cursor) {
+    cursor.ReadHeaderStart(kMagic, kVersion, kHeaderSize);
     Header header;
     header.vertexCount = cursor.U32();
     header.indexCount = cursor.U32();
     header.bindposeCount = cursor.U32();
     header.flags = cursor.U32();
-    header.checksum = cursor.U64();
     if (header.flags & ~kKnownFlags)
         cursor.Fail(fmt::format("unknown flags {:#x}", header.flags & ~kKnownFlags));
     std::uint64_t expected = kHeaderSize + 4 * PayloadWords(header);
-    if (expected != bytes.size())
+    if (expected != cursor.size())
         cursor.Fail(fmt::format("{} bytes, but its counts ({} vertices, {} indices, {} bind poses) make {}",
-                                bytes.size(), header.vertexCount, header.indexCount, header.bindposeCount,
+                                cursor.size(), header.vertexCount, header.indexCount, header.bindposeCount,
                                 expected));
-    if (Checksum(bytes.substr(kHeaderSize)) != header.checksum)
-        cursor.Fail("the checksum does not match its data");
+    cursor.CheckChecksum();
     return header;
 }
 
 template <typename T>
-std::vector<T> ReadFloats(BinaryCursor& cursor, std::size_t count, const char* what) {
+std::vector<T> ReadFloats(Cursor& cursor, std::size_t count, const char* what) {
     std::vector<T> values(count);
     constexpr std::size_t floats = sizeof(T) / sizeof(float);
     cursor.Words(reinterpret_cast<float*>(values.data()), count * floats);
@@ -131,8 +68,7 @@ std::vector<T> ReadFloats(BinaryCursor& cursor, std::size_t count, const char* w
 }
 
 // The same rules as the text form's bone weights: known bones, weights of at least 0 summing to 1.
-std::vector<BoneWeight> ReadBoneWeights(BinaryCursor& cursor, std::size_t vertexCount,
-                                        std::size_t boneCount) {
+std::vector<BoneWeight> ReadBoneWeights(Cursor& cursor, std::size_t vertexCount, std::size_t boneCount) {
     std::vector<BoneWeight> weights(vertexCount);
     for (std::size_t v = 0; v < vertexCount; ++v) {
         BoneWeight& weight = weights[v];
@@ -159,8 +95,8 @@ std::vector<BoneWeight> ReadBoneWeights(BinaryCursor& cursor, std::size_t vertex
 }  // namespace
 
 std::shared_ptr<Mesh> ReadMeshBinary(std::string_view bytes, const std::string& file) {
-    BinaryCursor cursor(bytes, file);
-    Header header = ReadHeader(cursor, bytes);
+    Cursor cursor(bytes, file, "mesh");
+    Header header = ReadHeader(cursor);
     std::size_t count = header.vertexCount;
     std::vector<Vector3> vertices = ReadFloats<Vector3>(cursor, count, "vertex");
     std::vector<Vector3> normals;

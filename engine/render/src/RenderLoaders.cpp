@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 
+#include "engine/assets/BinaryContent.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Serialization.h"
@@ -9,7 +10,6 @@
 #include "engine/render/PrimitiveMeshes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runtime/Files.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
@@ -118,23 +118,6 @@ void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& con
     mesh.SetBoneWeights(std::move(weights));
 }
 
-// A built mesh from its binary form. A broken binary beside its text form costs only time: the text
-// is read instead, with a warning. Without the text, the binary's problem is the error.
-std::shared_ptr<Mesh> LoadMeshBinary(const std::filesystem::path& file, const std::string& path) {
-    auto bytes = files::ReadText(file);
-    if (!bytes)
-        throw ResourceError("missing file " + file.string());
-    try {
-        return ReadMeshBinary(*bytes, ContentName(file));
-    } catch (const ContentError& error) {
-        std::filesystem::path text = Resources::LocateAs(path, ".mesh.json");
-        if (text.empty())
-            throw;
-        Log::Warning(std::string(error.what()) + "; reading " + ContentName(text) + " instead");
-        return ParseMesh(ReadText(text), path);
-    }
-}
-
 // The cache hands the one loaded mesh to every user.
 std::shared_ptr<Asset> SharedContent(std::shared_ptr<Mesh> mesh) {
     mesh->MarkReadOnly();
@@ -219,7 +202,14 @@ void RegisterRenderLoaders() {
     });
     // Before the text form, so a mesh with both is read from its binary.
     Resources::RegisterLoader(".meshbin", [](const std::filesystem::path& file, const std::string& path) {
-        return SharedContent(LoadMeshBinary(file, path));
+        return binary_content::LoadBinaryElseText(
+            file, path, ".mesh.json",
+            [](std::string_view bytes, const std::string& name) {
+                return SharedContent(ReadMeshBinary(bytes, name));
+            },
+            [&path](const std::filesystem::path& text) {
+                return SharedContent(ParseMesh(ReadText(text), path));
+            });
     });
     Resources::RegisterLoader(".mesh.json", [](const std::filesystem::path& file, const std::string& path) {
         return SharedContent(ParseMesh(ReadText(file), path));

@@ -1,21 +1,31 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "contentgen/ClipBinary.h"
 #include "contentgen/Content.h"
 #include "contentgen/MeshBinary.h"
 
 namespace contentgen {
 namespace {
 
-// Every built mesh also in its binary form, beside its text: the game reads the binary first.
-void AddMeshBinaries(std::vector<GeneratedFile>& files) {
-    const std::string text = ".mesh.json";
+bool EndsWith(const std::string& path, const std::string& end) {
+    return path.size() > end.size() && path.compare(path.size() - end.size(), end.size(), end) == 0;
+}
+
+// Every built mesh and clip also in its binary form, beside its text: the game reads the binary first.
+void AddBinaryForms(std::vector<GeneratedFile>& files) {
+    const std::string mesh = ".mesh.json", clip = ".anim.json";
     for (size_t i = 0, count = files.size(); i < count; ++i) {
         const std::string& path = files[i].path;
-        if (path.size() <= text.size() || path.compare(path.size() - text.size(), text.size(), text) != 0)
+        GeneratedFile binary;
+        if (EndsWith(path, mesh))
+            binary = {path.substr(0, path.size() - mesh.size()) + ".meshbin",
+                      MeshBinaryFromText(files[i].text, path)};
+        else if (EndsWith(path, clip))
+            binary = {path.substr(0, path.size() - clip.size()) + ".animbin",
+                      ClipBinaryFromText(files[i].text, path)};
+        else
             continue;
-        GeneratedFile binary{path.substr(0, path.size() - text.size()) + ".meshbin",
-                             MeshBinaryFromText(files[i].text, path)};
         files.push_back(std::move(binary));
     }
 }
@@ -59,7 +69,7 @@ std::vector<GeneratedFile> GenerateContent() {
         files.push_back(std::move(quality));
     for (GeneratedFile& level : LevelFiles())
         files.push_back(std::move(level));
-    AddMeshBinaries(files);
+    AddBinaryForms(files);
     return files;
 }
 

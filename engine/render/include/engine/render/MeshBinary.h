@@ -18,10 +18,9 @@ namespace engine {
 //   payload: vertices (3 f32 each); normals (3 f32 each) if flagged; uv (2 f32 each) if flagged;
 //            triangles (i32 each); bind poses (16 f32 each, column by column); bone weights if
 //            flagged (per vertex 4 i32 bone indices, then 4 f32 weights; unused pairs are 0, 0)
-// The file is exactly header plus payload long. The checksum is FNV-1a (64 bits) over the
-// payload's 32-bit words; every payload is a whole number of words.
+// The file is exactly header plus payload long; the checksum is binary_content::Checksum.
 namespace mesh_binary {
-inline constexpr char kMagic[4] = {'S', 'S', 'M', 'B'};
+inline constexpr char kMagic[5] = "SSMB";
 inline constexpr std::uint32_t kVersion = 1;
 inline constexpr std::size_t kHeaderSize = 32;
 inline constexpr std::size_t kChecksumOffset = 24;
@@ -29,8 +28,6 @@ inline constexpr std::uint32_t kHasNormals = 1;
 inline constexpr std::uint32_t kHasUv = 2;
 inline constexpr std::uint32_t kHasBoneWeights = 4;
 inline constexpr std::uint32_t kKnownFlags = kHasNormals | kHasUv | kHasBoneWeights;
-
-std::uint64_t Checksum(std::string_view payload);
 }  // namespace mesh_binary
 
 // The mesh in `bytes`; a ContentError naming `file` and what is wrong for anything else than a
