@@ -36,7 +36,8 @@ Routine MainManager::CoInitialize() {
     if (!_system || !_game)
         throw std::runtime_error("[MainManager.CoInitialize] _system or _game of \"" + GetName() +
                                  "\" is not set");
-    Pelto::HyperCasual::SystemService::AbTestEntry entry{0, "df", _data->user->tests};
+    // The analytics group is drawn from the same groups as a new player's, so the two agree.
+    Pelto::HyperCasual::SystemService::AbTestEntry entry{0, "df", _data->user->drawnTests};
     _system->ManualStart({entry}, nullptr);
     _game->Initialize(*_data);
     co_yield nullptr;

@@ -88,11 +88,14 @@ std::shared_ptr<UserData> UserData::Load() {
 }
 
 void UserData::OnLoad() {
-    if (tests.empty() || std::find(tests.begin(), tests.end(), test) != tests.end())
+    if (std::find(tests.begin(), tests.end(), test) != tests.end())
+        return;
+    const std::vector<std::string>& draw = drawnTests.empty() ? tests : drawnTests;
+    if (draw.empty())
         return;
     static std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<size_t> pick(0, tests.size() - 1);
-    test = tests[pick(random)];
+    std::uniform_int_distribution<size_t> pick(0, draw.size() - 1);
+    test = draw[pick(random)];
 }
 
 void UserData::Save() const {

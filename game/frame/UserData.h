@@ -18,7 +18,13 @@ public:
     bool testSlowMotionEnabled = true;
     bool testSetIkHide = false;
     bool testIkTrail = false;
-    std::vector<std::string> tests = {"Default"};
+    // Every group this build plays: a saved group among them is kept, and the debug menu's group
+    // button steps through them. "TestWhite" plays only the levels named with "white".
+    std::vector<std::string> tests = {"Default", "TestWhite"};
+    // The groups a new player (or one whose group the build no longer has) is drawn into. The white
+    // group is open to testers through the debug menu but not drawn yet: every run that starts from
+    // an empty data folder, test runs among them, then still meets the first level.
+    std::vector<std::string> drawnTests = {"Default"};
     bool testWhite = false;
     // Set when a broken save could not be moved aside: saving would destroy it.
     bool saveBlocked = false;

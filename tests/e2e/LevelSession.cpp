@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "EngineSetup.h"
 #include "enemy/Enemy.h"
@@ -64,6 +65,14 @@ LevelSession::~LevelSession() {
 }
 
 void LevelSession::Frame() {
+    if (realTime_) {
+        auto now = std::chrono::steady_clock::now();
+        if (nextFrame_ > now)
+            std::this_thread::sleep_until(nextFrame_);
+        else
+            nextFrame_ = now;  // behind: start the pace again from here
+        nextFrame_ += std::chrono::microseconds(16667);
+    }
     platform_->PumpEvents();
     for (auto& event : pending_)
         event();

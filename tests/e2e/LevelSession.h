@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,9 @@ public:
 
     // One frame, with the pointer events queued since the last one.
     void Frame();
+    // Frames then keep the wall clock's pace (one every 1/60 s), for tests that listen to the
+    // sound, which plays in real time.
+    void KeepRealTime() { realTime_ = true; }
     // Runs frames until `done` holds: the frames it took, or nullopt after maxFrames.
     std::optional<int> RunUntil(const std::function<bool()>& done, int maxFrames);
     // Runs frames until the log has `line` once more than now.
@@ -68,4 +72,6 @@ private:
     std::vector<std::string> lines_;
     std::vector<std::string> exceptions_;
     int logId_ = 0;
+    bool realTime_ = false;
+    std::chrono::steady_clock::time_point nextFrame_;
 };

@@ -34,14 +34,32 @@ TEST_F(UserDataTest, AnUnknownGroupIsRedrawnFromTheListAndSavedAtOnce) {
     EXPECT_EQ(ReadSave(), "{\"level\":1,\"totalLevel\":3,\"drawLineVibration\":true,\"test\":\"Default\"}\n");
 }
 
-TEST_F(UserDataTest, TestWhiteFollowsTheGroupName) {
+struct GroupCase {
+    const char* name;
+    const char* saved;
+    const char* kept;
+    bool white;
+};
+class UserGroupTest : public GameTest, public ::testing::WithParamInterface<GroupCase> {};
+
+// The white group is kept once saved (testers join it through the debug menu) and switches the
+// white levels on; a group this build does not play is redrawn, never into the white group.
+TEST_P(UserGroupTest, ASavedGroupIsKeptWhenTheBuildPlaysIt) {
     UserData record;
-    record.test = "TestWhite";
-    EXPECT_NO_THROW(record.Save());
-    // "TestWhite" is not a listed group, so a load would redraw it; the flag itself is derived.
+    record.test = GetParam().saved;
+    record.Save();
     auto user = UserData::Load();
-    EXPECT_FALSE(user->testWhite);
+    EXPECT_EQ(user->test, GetParam().kept);
+    EXPECT_EQ(user->testWhite, GetParam().white);
+    EXPECT_NE(ReadSave().find(std::string("\"test\":\"") + GetParam().kept + "\""), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Groups, UserGroupTest,
+                         ::testing::Values(GroupCase{"Default", "Default", "Default", false},
+                                           GroupCase{"TestWhite", "TestWhite", "TestWhite", true},
+                                           GroupCase{"Unknown", "TestWhiteOld", "Default", false},
+                                           GroupCase{"Empty", "", "Default", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct BrokenSave {
     const char* text;

@@ -24,8 +24,10 @@ out vec2 vUv;
 out vec2 vQuadUv;
 out vec4 vColor;
 out vec4 vShadowCoord;
+out vec3 vWorld;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
     vNormal = uNormalMatrix * aNormal;
     vUv = aUv * uMainTexST.xy + uMainTexST.zw;
     vQuadUv = aUv;
@@ -41,6 +43,7 @@ in vec2 vUv;
 in vec2 vQuadUv;
 in vec4 vColor;
 in vec4 vShadowCoord;
+in vec3 vWorld;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform bool uLit;
@@ -54,7 +57,18 @@ uniform bool uReceiveShadows;
 uniform bool uSoftShadows;
 uniform float uShadowTexel;
 uniform float uShadowBias;
+uniform vec3 uCameraPosition;
+uniform vec3 uHazeColor;
+uniform float uHazeStart;
+uniform float uHazeEnd;  // not beyond the start: no haze
 out vec4 fragColor;
+
+// Far surfaces fade into the sky's horizon colour.
+vec3 Hazed(vec3 colour) {
+    if (uHazeEnd <= uHazeStart) return colour;
+    float amount = smoothstep(uHazeStart, uHazeEnd, distance(vWorld, uCameraPosition));
+    return mix(colour, uHazeColor, amount);
+}
 
 float Visibility(float facing) {
     vec3 c = vShadowCoord.xyz / vShadowCoord.w;
@@ -76,7 +90,7 @@ void main() {
         albedo.a *= 1.0 - smoothstep(0.6, 1.0, r);
     }
     if (!uLit) {
-        fragColor = albedo;
+        fragColor = vec4(Hazed(albedo.rgb), albedo.a);
         return;
     }
     vec3 n = normalize(vNormal);
@@ -85,7 +99,7 @@ void main() {
     if (uReceiveShadows && uShadowStrength > 0.0 && facing > 0.0)
         shadow = mix(1.0, Visibility(facing), uShadowStrength);
     vec3 light = uAmbient + uLightColor * max(facing, 0.0) * shadow;
-    fragColor = vec4(albedo.rgb * light, albedo.a);
+    fragColor = vec4(Hazed(albedo.rgb * light), albedo.a);
 }
 )";
 
@@ -163,6 +177,10 @@ SceneProgram BuildSceneProgram() {
     p.shadowTexel = at("uShadowTexel");
     p.softShadows = at("uSoftShadows");
     p.shadowBias = at("uShadowBias");
+    p.cameraPosition = at("uCameraPosition");
+    p.hazeColor = at("uHazeColor");
+    p.hazeStart = at("uHazeStart");
+    p.hazeEnd = at("uHazeEnd");
     return p;
 }
 

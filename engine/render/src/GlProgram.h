@@ -13,6 +13,7 @@ struct SceneProgram {
     GLint lightDirection = -1, lightColor = -1, ambient = -1;
     GLint shadowMap = -1, shadowStrength = -1, receiveShadows = -1, shadowTexel = -1, softShadows = -1;
     GLint shadowBias = -1;
+    GLint cameraPosition = -1, hazeColor = -1, hazeStart = -1, hazeEnd = -1;
 };
 
 // Depth only, for the shadow map.

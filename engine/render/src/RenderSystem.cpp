@@ -9,6 +9,7 @@
 #include "GlProgram.h"
 #include "GlResources.h"
 #include "ShadowSetup.h"
+#include "SkyPass.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleSystem.h"
@@ -16,6 +17,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Screen.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
@@ -39,6 +41,9 @@ struct FrameSetup {
     float shadowStrength = 0.0f;
     float shadowBias = 0.0f;
     ShadowSetup shadow;
+    bool hasLight = false;
+    const Sky* sky = nullptr;
+    Vector3 cameraPosition;
 };
 
 Camera* MainCameraOf(Scene& scene) {
@@ -52,6 +57,13 @@ Light* MainLightOf(Scene& scene) {
     for (Light* light : Light::enabledLights())
         if (light->scene() == &scene && light->type == LightType::Directional)
             return light;
+    return nullptr;
+}
+
+Sky* SkyOf(Scene& scene) {
+    for (Sky* sky : Sky::enabledSkies())
+        if (sky->scene() == &scene)
+            return sky;
     return nullptr;
 }
 
@@ -77,6 +89,7 @@ struct RenderSystem::Backend {
     GpuCache cache;
     FrameTargets targets;
     GpuGeometry stream;
+    SkyPass sky;
 
     Backend() : scene(BuildSceneProgram()), depth(BuildDepthProgram()) { stream.Create(); }
     ~Backend() {
@@ -134,6 +147,17 @@ struct RenderSystem::Backend {
         glUniform1i(scene.softShadows, setup.softShadows ? 1 : 0);
         glUniform1f(scene.shadowTexel, 1.0f / static_cast<float>(targets.info().shadowMapSize));
         glUniform1f(scene.shadowBias, setup.shadowBias);
+        glUniform3f(scene.cameraPosition, setup.cameraPosition.x, setup.cameraPosition.y,
+                    setup.cameraPosition.z);
+        if (setup.sky) {
+            const Color& haze = setup.sky->horizonColor;
+            glUniform3f(scene.hazeColor, haze.r, haze.g, haze.b);
+            glUniform1f(scene.hazeStart, setup.sky->hazeStart);
+            glUniform1f(scene.hazeEnd, setup.sky->hazeEnd);
+        } else {
+            glUniform1f(scene.hazeStart, 0.0f);
+            glUniform1f(scene.hazeEnd, 0.0f);
+        }
         glUniform1i(scene.mainTex, 0);
         glUniform1i(scene.shadowMap, 1);
         glActiveTexture(GL_TEXTURE1);
@@ -163,6 +187,9 @@ struct RenderSystem::Backend {
         glClearColor(setup.clearColor.r, setup.clearColor.g, setup.clearColor.b, setup.clearColor.a);
         glDepthMask(GL_TRUE);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (setup.sky)
+            sky.Draw(*setup.sky,
+                     {setup.viewProjection.inverse(), setup.cameraPosition, setup.toLight, setup.hasLight});
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         // The world is left-handed and front faces wind clockwise; the view's Z flip keeps
@@ -266,9 +293,13 @@ void RenderSystem::RenderFrame(Scene& scene) {
     stats_ = FrameStats();
     stats_.hadCamera = camera != nullptr;
     setup.clearColor = camera ? camera->backgroundColor : Color::black();
-    if (camera)
+    if (camera) {
         setup.viewProjection = camera->projectionMatrix() * camera->worldToCameraMatrix();
+        setup.cameraPosition = camera->transform()->position();
+    }
+    setup.sky = SkyOf(scene);
     if (Light* light = MainLightOf(scene)) {
+        setup.hasLight = true;
         setup.toLight = -light->transform()->forward();
         setup.lightColor = light->color * light->intensity;
         setup.shadows =

@@ -9,6 +9,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderQuality.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/Sky.h"
 #include "engine/render/TrailRenderer.h"
 
 namespace engine {
@@ -28,6 +29,7 @@ void RegisterRenderTypes() {
     registry.Register<ParticleSystem, Renderer>("ParticleSystem");
     registry.Register<RenderQuality>("RenderQuality");
     registry.Register<MeshRenderer, Renderer>("MeshRenderer");
+    registry.Register<Sky, Component>("Sky");
 }
 
 }  // namespace engine

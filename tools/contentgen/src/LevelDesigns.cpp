@@ -96,6 +96,7 @@ LevelDesign Design(std::string name, std::vector<EnemyPlan> plans, LevelShot sho
     design.sun = sun;
     design.groundMaterial = "Ground_" + design.name;
     design.groundColor = groundColor;
+    design.sky = SkyFor(sun, groundColor);
     return design;
 }
 
@@ -160,7 +161,7 @@ std::vector<LevelDesign> Designs() {
                 {"Striker", Move::Kick, {0.2f, 0, 3.6f}, {0.05f, 0, 0.85f}, 5.8f, 0.14f, 12, kHead}},
                {{2.2f, 1.4f, -2.9f}, {0, 0.9f, 0.7f}, 46}, {{30, 60, 0}, {1.0f, 0.7f, 0.55f}, 0.9f},
                {0.36f, 0.34f, 0.4f}));
-    // The "white" group's own two.
+    // The "white" group's own two, under a pale sky.
     levels.push_back(Design(
         "Level_white01", {{"Grunt", Move::Guard, {0.0f, 0, 3.0f}, {0.0f, 0, 0.85f}, 1.4f, 0.05f, 30}},
         {{3.5f, 1.8f, -1.0f}, {0, 0.9f, 0.7f}, 50}, {{50, -30, 0}, {1, 1, 1}, 1.1f}, {0.85f, 0.86f, 0.88f}));
@@ -169,6 +170,9 @@ std::vector<LevelDesign> Designs() {
         {{"Puncher", Move::Punch, {1.8f, 0, 3.0f}, {0.2f, 0, 0.8f}, 1.4f, 0.05f, 30},
          {"Grunt", Move::Guard, {-1.8f, 0, 3.0f}, {-0.25f, 0, 0.85f}, 3.6f, 0.06f, 30, kHead}},
         {{-3.5f, 1.8f, -1.0f}, {0, 0.9f, 0.7f}, 50}, {{50, 30, 0}, {1, 1, 1}, 1.1f}, {0.9f, 0.9f, 0.9f}));
+    for (LevelDesign& level : levels)
+        if (level.name.find("white") != std::string::npos)
+            level.sky = PaleSkyFor(level.sun, level.groundColor);
     return levels;
 }
 

@@ -108,6 +108,24 @@ Json Light(const LevelSun& sun) {
     return light;
 }
 
+Json Colour(Vector3 c) {
+    return Json::array({Round(c.x), Round(c.y), Round(c.z), 1});
+}
+
+// The level's sky, drawn behind everything; its haze fades the far ground into the horizon.
+Json Sky(const LevelSky& sky) {
+    Json object;
+    object["name"] = "Sky";
+    object["components"] = Json::array({Component("Sky", {{"zenithColor", Colour(sky.zenith)},
+                                                          {"horizonColor", Colour(sky.horizon)},
+                                                          {"groundColor", Colour(sky.below)},
+                                                          {"sunColor", Colour(sky.sun)},
+                                                          {"sunGlow", Round(sky.sunGlow)},
+                                                          {"hazeStart", Round(sky.hazeStart)},
+                                                          {"hazeEnd", Round(sky.hazeEnd)}})});
+    return object;
+}
+
 // The floor: drawn out to the camera's far plane, so its edge is never in view, and solid on the
 // ground layer, which the handle drag casts against. The solid part covers only the fighting
 // ground: a ray cast on a box hundreds of metres wide lands millimetres off.
@@ -207,8 +225,8 @@ Json LevelPrefabJson(const LevelDesign& design) {
     level["name"] = "Level";
     level["components"] =
         Json::array({Component("Level", {{"_timeScale", 1}}), Director(design), ImpulseSource()});
-    Json children = Json::array({Cameras(design), Light(design.sun), Ground(design), Paths(design),
-                                 Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
+    Json children = Json::array({Cameras(design), Light(design.sun), Sky(design.sky), Ground(design),
+                                 Paths(design), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
     for (const LevelEnemy& enemy : design.enemies)
         children.push_back(EnemyObject(enemy));
     level["children"] = children;

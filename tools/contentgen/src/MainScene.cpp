@@ -1,6 +1,7 @@
-// The main scene: the scene root with the camera, the light, the services and the game manager
+// The main scene: the scene root with the camera, the services and the game manager
 // with its managers. Services and managers that need scene objects get them here, each in its
-// own function, so that a new one is one more entry in the lists below.
+// own function, so that a new one is one more entry in the lists below. The scene has no light of
+// its own: each level brings its sun (and its sky), and the first light found is the one that shines.
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
 
@@ -36,18 +37,6 @@ Json MainCamera() {
                                           {"backgroundColor", Json::array({0.62, 0.74, 0.86, 1})}}),
                      Component("CameraBrain", {{"m_UpdateMethod", 1}})});
     return camera;
-}
-
-Json DirectionalLight() {
-    Json light;
-    light["name"] = "Directional Light";
-    light["euler"] = Vec(50, -30, 0);
-    light["components"] = Json::array({Component("Light", {{"color", Json::array({1, 0.96, 0.9, 1})},
-                                                           {"intensity", 1.0},
-                                                           {"shadows", 2},
-                                                           {"shadowStrength", 0.8},
-                                                           {"shadowBias", 0.15}})});
-    return light;
 }
 
 // The rendering-quality table with the density of a new installation and the shortest side.
@@ -107,7 +96,7 @@ Json MainSceneJson() {
     root["components"] =
         Json::array({Component("MainManager", {{"_system", Ref("SystemService", "SystemService")},
                                                {"_game", Ref("GameManager", "GameManager")}})});
-    root["children"] = Json::array({MainCamera(), DirectionalLight(), Services(), GameManager()});
+    root["children"] = Json::array({MainCamera(), Services(), GameManager()});
     return root;
 }
 

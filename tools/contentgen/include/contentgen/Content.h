@@ -29,7 +29,7 @@ Json LevelPrefabJson(const LevelDesign& design);
 Json LevelTimelineJson(const LevelDesign& design);
 // Every level's files (template, timeline, ground material) and the level list naming them.
 std::vector<GeneratedFile> LevelFiles();
-// The main scene: camera, light, services and the game manager with its managers.
+// The main scene: camera, services and the game manager with its managers.
 Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits
 // in the scene, for the references into its canvas.

@@ -46,6 +46,23 @@ struct LevelSun {
     float intensity = 1.0f;
 };
 
+// The sky over a level: gradient colours, the sun's glow, and how far off surfaces fade into the
+// horizon. Chosen to fit the level's sun and ground (LevelSkies.cpp).
+struct LevelSky {
+    engine::Vector3 zenith;
+    engine::Vector3 horizon;
+    engine::Vector3 below;  // under the horizon, beyond the ground's end
+    engine::Vector3 sun;
+    float sunGlow = 0.6f;
+    float hazeStart = 25.0f;
+    float hazeEnd = 160.0f;
+};
+
+// A sky for a sun and a ground colour: a clear blue under a high white sun, warmer and duskier the
+// lower and yellower the sun; a pale, almost white one for the white levels.
+LevelSky SkyFor(const LevelSun& sun, engine::Vector3 groundColor);
+LevelSky PaleSkyFor(const LevelSun& sun, engine::Vector3 groundColor);
+
 // A whole level: its name (its folder under Levels/), the enemies in the order the fighter meets
 // them, the camera, the sun and the ground's colour.
 struct LevelDesign {
@@ -56,6 +73,7 @@ struct LevelDesign {
     // The ground material under Materials/.
     std::string groundMaterial = "Ground";
     engine::Vector3 groundColor{0.55f, 0.58f, 0.62f};
+    LevelSky sky = SkyFor(sun, groundColor);
 
     // The clear mark, once every enemy has fallen, and the end of the timeline, which plays on
     // under the clear screen.
