@@ -1,8 +1,13 @@
 // A timed run: the first level cleared by a scripted finger, then one pass of its replay exported
-// at the screen's size. Prints what the export costs the main thread per video frame (reading the
-// frame back and handing it over; on a software renderer the read-back also waits for the frame's
-// drawing to finish, so the whole frame's cost with and without the export is printed too) beside what the
-// encoding thread spends on it.
+// at the screen's size, with its sound. Prints what the export costs the main thread per video
+// frame (starting the asynchronous read-back, taking the frame read a couple of frames earlier
+// and handing it over; the whole frame's cost with and without the export is printed too) beside
+// what the encoding thread spends on it (colour conversion, picture and sound encoding, mixing).
+// On Mesa's llvmpipe starting a read-back waits for the frame's drawing to finish (a software
+// renderer copies nothing before it has drawn it), so that part is the frame's own drawing moved
+// earlier; the difference of the whole frames is what the export adds.
+// Offscreen by default; `--window` renders into a real window (run it under Xvfb on a machine
+// without a display).
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -16,8 +21,9 @@
 #include "engine/video/VideoFormat.h"
 #include "replay/ReplayExporter.h"
 
-int main() {
-    LevelSession session("ReplayExportBench");
+int main(int argc, char** argv) {
+    bool windowed = argc > 1 && std::string(argv[1]) == "--window";
+    LevelSession session("ReplayExportBench", "", windowed);
     auto format = engine::video::ChooseVideoFormat();
     if (!format) {
         std::fprintf(stderr, "no video encoder in this libavcodec\n");
@@ -54,9 +60,15 @@ int main() {
     double plainFrameSeconds =
         std::chrono::duration<double>(Clock::now() - started).count() / exportingFrames;
     int frames = exporter.framesCaptured();
-    std::printf("exported %d frames (%s, %s)\n", frames, format->encoderName.c_str(), path.string().c_str());
+    std::printf("%s: exported %d frames (%s, sound %s, %s)\n", windowed ? "window" : "offscreen", frames,
+                format->encoderName.c_str(),
+                format->soundEncoderName.empty() ? "none" : format->soundEncoderName.c_str(),
+                path.string().c_str());
     std::printf("main thread, read back and hand over: %.3f ms per exported frame\n",
                 1000.0 * exporter.mainThreadSeconds() / frames);
+    std::printf("  of which starting the read-back: %.3f ms, taking it and handing it over: %.3f ms\n",
+                1000.0 * exporter.readStartSeconds() / frames,
+                1000.0 * (exporter.mainThreadSeconds() - exporter.readStartSeconds()) / frames);
     std::printf("main thread, whole game frame while exporting: %.3f ms (%d frames)\n",
                 1000.0 * exportingFrameSeconds / std::max(1, exportingFrames), exportingFrames);
     std::printf("main thread, whole game frame of the replay without exporting: %.3f ms\n",

@@ -11,7 +11,6 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
-#include "engine/video/FrameCapture.h"
 #include "frame/Data.h"
 #include "frame/GameManager.h"
 #include "frame/LevelData.h"
@@ -22,6 +21,8 @@ namespace {
 
 // Before every UI canvas (they draw at order 0 and up).
 constexpr int kCaptureOrder = -100;
+// Frames read back are taken this many read-backs later, when the GPU has long finished them.
+constexpr int kReadLag = 2;
 
 engine::SoundMixer::Cue CueOf(const engine::VoiceEvent& event, double at) {
     using Kind = engine::SoundMixer::Cue::Kind;
@@ -169,10 +170,8 @@ void ReplayExporter::OnFrame(const engine::OverlayPass& pass) {
     Capture(pass);
     if (playing)
         NoteBlows(*recorder);
-    if (!playing || normalized >= 1.0f || export_->progress().failed()) {
-        export_->Close();
-        state_ = State::Encoding;
-    }
+    if (!playing || normalized >= 1.0f || export_->progress().failed())
+        EndCapture();
 }
 
 void ReplayExporter::Begin(const engine::OverlayPass& pass, const LevelData& level) {
@@ -221,13 +220,17 @@ void ReplayExporter::Capture(const engine::OverlayPass& pass) {
     if (LevelData* level = CurrentLevel(); level && level->levelRecorder)
         CollectSounds(*level->levelRecorder);
     if (due > framesCaptured_) {
-        engine::video::ReadFramebufferPixels(pass.framebuffer, pass.size.width, pass.size.height, pixels_);
-        // The sounds go with the first of the frames, the repeats carry none.
-        while (framesCaptured_ < due && export_->PushFrame(pixels_.data(), std::move(pendingSound_))) {
-            pendingSound_.clear();
-            ++framesCaptured_;
-        }
+        if (!reader_)
+            reader_ = std::make_unique<engine::video::AsyncFrameReader>(kReadLag);
+        auto reading = std::chrono::steady_clock::now();
+        reader_->Start(pass.framebuffer, pass.size.width, pass.size.height);
+        readStartSeconds_ +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - reading).count();
+        reads_.push_back({due - framesCaptured_, std::move(pendingSound_)});
+        pendingSound_.clear();
+        framesCaptured_ = due;
     }
+    HandOverReads(false);
     mainThreadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
@@ -252,6 +255,33 @@ void ReplayExporter::CollectSounds(const LevelRecorder& recorder) {
         pendingSound_.push_back(CueOf(entries[soundsSent_].event, frameVideoSeconds_));
         ++soundsSent_;
     }
+}
+
+void ReplayExporter::HandOverReads(bool all) {
+    if (!reader_)
+        return;
+    auto handOver = [this](const std::uint8_t* rgba) {
+        Read& read = reads_.front();
+        // The sounds go with the first of the frames, the repeats carry none.
+        for (int i = 0; i < read.frames; ++i)
+            if (!export_->PushFrame(rgba,
+                                    i == 0 ? std::move(read.sound) : std::vector<engine::SoundMixer::Cue>{}))
+                break;
+    };
+    while (!reads_.empty() && reader_->TakeOldest(handOver, all))
+        reads_.pop_front();
+}
+
+// The last frames still being read back go to the encoder, which then finishes the file on its
+// own; the read-back buffers go at once.
+void ReplayExporter::EndCapture() {
+    auto started = std::chrono::steady_clock::now();
+    HandOverReads(true);
+    reader_.reset();
+    reads_.clear();
+    mainThreadSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    export_->Close();
+    state_ = State::Encoding;
 }
 
 ReplayExporter::State ReplayExporter::state() const {

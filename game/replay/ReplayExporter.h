@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "engine/render/RenderSystem.h"
+#include "engine/video/AsyncFrameReader.h"
 #include "engine/video/VideoExport.h"
 #include "engine/video/VideoFormat.h"
 
@@ -59,8 +61,10 @@ public:
     // of the video.
     double passSeconds() const { return elapsed_; }
     const std::vector<double>& blowSeconds() const { return blowSeconds_; }
-    // The main thread's time spent reading frames back and handing them over.
+    // The main thread's time spent starting read-backs, taking the finished ones and handing them over.
     double mainThreadSeconds() const { return mainThreadSeconds_; }
+    // The part of it spent starting read-backs (on a software renderer: finishing the frame's drawing).
+    double readStartSeconds() const { return readStartSeconds_; }
     double encoderSeconds() const;
 
     // "<data folder>/Replays/<level>_<YYYY-MM-DD_HH-MM-SS><extension>", the name made safe.
@@ -75,6 +79,9 @@ private:
     void NoteBlows(const LevelRecorder& recorder);
     // The recorded sound events the replay's clock has reached since the last frame.
     void CollectSounds(const LevelRecorder& recorder);
+    // Hands the read-back frames that are ready (with `all`, every one) to the encoder.
+    void HandOverReads(bool all);
+    void EndCapture();
     void TakeOutcome(const engine::video::VideoExportProgress& progress);
 
     engine::RenderSystem& renderer_;
@@ -97,6 +104,13 @@ private:
     const SoundRecorder* sounds_ = nullptr;
     size_t soundsSent_ = 0;  // the recorded sound events already handed to the export
     std::vector<engine::SoundMixer::Cue> pendingSound_;
+    // A frame being read back: how many video frames it makes and the sounds starting with it.
+    struct Read {
+        int frames = 0;
+        std::vector<engine::SoundMixer::Cue> sound;
+    };
+    std::unique_ptr<engine::video::AsyncFrameReader> reader_;
+    std::deque<Read> reads_;
     double mainThreadSeconds_ = 0.0;
-    std::vector<std::uint8_t> pixels_;
+    double readStartSeconds_ = 0.0;
 };

@@ -24,7 +24,7 @@
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
 
-LevelSession::LevelSession(const std::string& name, const std::string& save) {
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
     // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
@@ -48,7 +48,7 @@ LevelSession::LevelSession(const std::string& name, const std::string& save) {
     engine::Scene::SetActive(&scene_);
     SetUpEngine(loop_);
     engine::PlatformOptions options;
-    options.headless = true;
+    options.headless = !windowed;
     options.window = {"Slowstrike", 540, 960, true};
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
     auto prefab = Resources::Load<Prefab>("Scenes/Main");

@@ -23,7 +23,8 @@ class LevelSession {
 public:
     // `name` names the session's own data folder; a non-empty `save` is the saved progress the
     // game starts from (the user data file's text).
-    explicit LevelSession(const std::string& name, const std::string& save = "");
+    // `windowed`: a real window on the display (needs one, such as Xvfb's) instead of the offscreen screen.
+    explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false);
     ~LevelSession();
 
     // One frame, with the pointer events queued since the last one.
