@@ -9,7 +9,13 @@ namespace {
 const bool kDriversChosen = [] {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+#if defined(__SANITIZE_ADDRESS__)
+    // LeakSanitizer's exit check stops every thread, and a renderer worker caught mid-exit crashed
+    // its tracer: under the sanitizers the renderer draws on the calling thread.
+    setenv("LP_NUM_THREADS", "0", 0);
+#else
     setenv("LP_NUM_THREADS", "2", 0);
+#endif
     return true;
 }();
 
