@@ -26,17 +26,26 @@ const char* AlErrorName(ALenum error) {
     }
 }
 
+std::mutex& CheckedCallsMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
 }  // namespace
 
-void ThrowOnAlError(std::string_view operation) {
+AlCheckedCalls::AlCheckedCalls() : lock_(CheckedCallsMutex()) {
+    alGetError();
+}
+
+void AlCheckedCalls::ThrowOnError(std::string_view operation) {
     ALenum error = alGetError();
     if (error != AL_NO_ERROR) {
         throw AudioError(fmt::format("OpenAL failed to {}: {}", operation, AlErrorName(error)));
     }
 }
 
-void ClearAlError() {
-    alGetError();
+bool AlCheckedCalls::Failed() {
+    return alGetError() != AL_NO_ERROR;
 }
 
 }  // namespace engine

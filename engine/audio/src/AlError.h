@@ -1,12 +1,28 @@
 #pragma once
 
+#include <mutex>
 #include <string_view>
 
 namespace engine {
 
-// Throws AudioError naming `operation` when OpenAL reports an error since the last check.
-void ThrowOnAlError(std::string_view operation);
-// Clears OpenAL's sticky error flag so the next check sees only new errors.
-void ClearAlError();
+// A run of OpenAL calls whose errors are checked. OpenAL Soft keeps one error flag per context, and
+// the process has one context, current on every thread: a clip made on the resource loader thread and
+// a voice made on the main thread would read each other's errors. So a checked run holds one
+// process-wide lock from clearing the flag to reading it.
+class AlCheckedCalls {
+public:
+    // Takes the lock and clears the flag, so the checks see only errors of this run.
+    AlCheckedCalls();
+    AlCheckedCalls(const AlCheckedCalls&) = delete;
+    AlCheckedCalls& operator=(const AlCheckedCalls&) = delete;
+
+    // Throws AudioError naming `operation` when OpenAL reported an error since the last check.
+    void ThrowOnError(std::string_view operation);
+    // True when OpenAL reported an error since the last check.
+    bool Failed();
+
+private:
+    std::lock_guard<std::mutex> lock_;
+};
 
 }  // namespace engine

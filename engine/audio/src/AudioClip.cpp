@@ -41,13 +41,15 @@ std::shared_ptr<AudioClip> AudioClip::FromPcm(std::string name, SoundSamples pcm
     const auto bytes =
         static_cast<ALsizei>(frames * channels * static_cast<std::int64_t>(sizeof(std::int16_t)));
 
-    ClearAlError();
+    // alGenBuffers and alBufferData lock the device's buffer list (OpenAL Soft), so a clip may be
+    // made on the resource loader thread while the main thread plays others.
+    AlCheckedCalls checked;
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    ThrowOnAlError(fmt::format("create a buffer for clip '{}'", name));
+    checked.ThrowOnError(fmt::format("create a buffer for clip '{}'", name));
     alBufferData(buffer, channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16, interleaved.data(), bytes,
                  frequency);
-    if (alGetError() != AL_NO_ERROR) {
+    if (checked.Failed()) {
         alDeleteBuffers(1, &buffer);
         throw AudioError(fmt::format("OpenAL rejected the samples of clip '{}'", name));
     }

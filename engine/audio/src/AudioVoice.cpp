@@ -25,9 +25,11 @@ std::uint64_t NextVoiceId() {
 }  // namespace
 
 AudioVoice::AudioVoice() : _device(AudioDevice::Shared()), _id(NextVoiceId()) {
-    ClearAlError();
-    alGenSources(1, &_source);
-    ThrowOnAlError("create an audio source");
+    {
+        AlCheckedCalls checked;
+        alGenSources(1, &_source);
+        checked.ThrowOnError("create an audio source");
+    }
     // Played as is: relative to the listener at its position, so neither distance nor direction applies.
     alSourcei(_source, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(_source, AL_POSITION, 0.0f, 0.0f, 0.0f);

@@ -4,6 +4,7 @@
 #include <sndfile.h>
 
 #include <memory>
+#include <mutex>
 
 #include "engine/audio/AudioError.h"
 
@@ -16,15 +17,25 @@ struct SndFileCloser {
 };
 using SndFileHandle = std::unique_ptr<SNDFILE, SndFileCloser>;
 
-}  // namespace
+// libsndfile reports a failed open through one error slot for the whole process, so two threads
+// opening files at once (the resource loader and a synchronous load) must take turns there.
+std::mutex openMutex;
 
-DecodedSound DecodeSoundFile(const std::filesystem::path& path) {
-    SF_INFO info{};
+SndFileHandle Open(const std::filesystem::path& path, SF_INFO& info) {
+    std::lock_guard lock(openMutex);
     SndFileHandle file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {
         throw AudioError(
             fmt::format("can't decode sound file '{}': {}", path.string(), sf_strerror(nullptr)));
     }
+    return file;
+}
+
+}  // namespace
+
+DecodedSound DecodeSoundFile(const std::filesystem::path& path) {
+    SF_INFO info{};
+    SndFileHandle file = Open(path, info);
     if (info.channels != 1 && info.channels != 2) {
         throw AudioError(fmt::format("sound file '{}' has {} channels; only mono and stereo can be played",
                                      path.string(), info.channels));

@@ -15,7 +15,10 @@ namespace engine {
 class AudioDevice;
 
 // A decoded sound held in an OpenAL buffer: mono or stereo, 16-bit. Shared by the voices that play it.
-// Loading touches OpenAL only through its thread-safe calls, so a loader thread may create clips.
+// Loading touches OpenAL only through its thread-safe calls (OpenAL Soft locks the device's buffer list,
+// and the process's one context is current on every thread), so the resource loader thread may create
+// clips. The first open of the device sets the process environment, so it belongs on the main thread:
+// the game opens it with its sound channels, before any clip is asked for.
 class AudioClip : public Asset {
 public:
     // Decodes a WAV or Ogg Vorbis file; the clip is named after the file's stem.
