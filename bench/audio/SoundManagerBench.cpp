@@ -59,10 +59,10 @@ void BM_ManualUpdateBusy(benchmark::State& state) {
             manager->PlaySe(names[static_cast<size_t>(i)], -3.0f, true);
         }
         manager->PlayBgm(names[4]);
-        engine::Resources::Pump();
+        engine::Resources::WaitForPendingLoads();
         manager->ManualUpdate(0.0f);
         manager->PlayBgm(names[5], 0.0f, true, 1e6f, 0.0f, 1e6f);  // a cross-fade that outlasts the run
-        engine::Resources::Pump();
+        engine::Resources::WaitForPendingLoads();
         manager->ManualUpdate(0.0f);
 
         for (auto _ : state) {

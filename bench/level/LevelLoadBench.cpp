@@ -2,7 +2,8 @@
 // level's template to the end of the level's first frame, in CPU time of this thread. The real main
 // scene runs logic-only (nothing drawn) with fixed 1/60 s frames.
 //   cold: the first level of a process; only the main scene is loaded, so the level's characters,
-//         meshes and clips are read from their files in that frame;
+//         meshes and clips are read from their files in that frame (the music is decoded on the
+//         resource loader thread, which this thread's CPU time leaves out);
 //   warm: a later attempt, with all of that already in the resource cache.
 // The mesh benchmarks time one file on its own, read from its text and from its binary form.
 #include <benchmark/benchmark.h>
@@ -122,7 +123,8 @@ void SetUpOnce() {
     (void)done;
 }
 
-// What the first attempt's frames load besides the level: the level music, decoded whole.
+// What the first attempt asks for besides the level: the level music, decoded whole (on the loader
+// thread, unless it is already in the cache).
 constexpr const char* kMusic = "Sounds/bgm_level";
 
 enum class Load { Cold, ColdMusicReady, Warm };

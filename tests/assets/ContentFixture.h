@@ -62,6 +62,8 @@ protected:
         engine::Scene::SetActive(&scene);
     }
     void TearDown() override {
+        // Nothing of this test may still be read on the loader thread once its folder goes.
+        engine::Resources::WaitForPendingLoads();
         engine::Scene::SetActive(nullptr);
         std::filesystem::remove_all(root);
     }

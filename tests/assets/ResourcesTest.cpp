@@ -65,8 +65,10 @@ TEST_F(ResourcesTest, AsynchronousLoadsFinishOnALaterFrame) {
     auto request = Resources::LoadAsync("Notes/hello");
     auto missing = Resources::LoadAsync("Notes/none");
     EXPECT_FALSE(request->isDone());
-    Resources::Pump();
+    EXPECT_EQ(request->progress(), 0.0f);
+    Resources::WaitForPendingLoads();
     EXPECT_TRUE(request->isDone());
+    EXPECT_EQ(request->progress(), 1.0f);
     ASSERT_TRUE(request->asset());
     EXPECT_EQ(std::dynamic_pointer_cast<TextAsset>(request->asset())->text, "hi");
     EXPECT_TRUE(missing->isDone());

@@ -58,7 +58,7 @@ Pelto::SoundManager* SoundManagerFixture::CreateManager(int seChannelCount) {
 }
 
 void SoundManagerFixture::Frame(float deltaTime) {
-    engine::Resources::Pump();
+    engine::Resources::WaitForPendingLoads();
     manager->ManualUpdate(deltaTime);
 }
 

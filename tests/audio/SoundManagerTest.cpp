@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <thread>
 
+#include "SoundFiles.h"
 #include "SoundManagerFixture.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSource.h"
@@ -321,6 +323,36 @@ TEST_F(SoundManagerTest, ResourceOfAnotherTypeIsLogged) {
     EXPECT_FALSE(manager->seChannels[0].Busy());
 }
 
+TEST_F(SoundManagerTest, BrokenClipIsLoggedAndItsRequestNamesTheFile) {
+    std::ofstream(content / "Sounds" / "broken.ogg") << "not a sound";
+    manager->PlaySe("broken");
+    Frame();
+    ASSERT_EQ(LoggedExceptions().size(), 1u);
+    EXPECT_THAT(LoggedExceptions()[0], testing::EndsWith("can't load asset name=broken"));
+    ASSERT_EQ(manager->clipManager->clips.count("broken"), 1u);
+    const auto& clip = manager->clipManager->clips.at("broken");
+    ASSERT_TRUE(clip->loadRequest);
+    EXPECT_THAT(clip->loadRequest->error(), testing::HasSubstr("broken.ogg"));
+    EXPECT_FALSE(manager->seChannels[0].Busy());
+}
+
+// The music's decode is the slowest part of a level's start: it must not hold up a frame.
+TEST_F(SoundManagerTest, OggMusicIsDecodedOffTheMainThread) {
+    soundfiles::WriteSine(content / "Sounds" / "theme.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 2, 44100, 1.0);
+    std::thread::id decodedOn;
+    engine::Resources::ObserveLoads([&](const std::string& path) {
+        if (path == "Sounds/theme")
+            decodedOn = std::this_thread::get_id();
+    });
+    manager->PlayBgm("theme");
+    Frame();
+    engine::Resources::ObserveLoads(nullptr);
+    EXPECT_NE(decodedOn, std::thread::id()) << "no load of the music was seen";
+    EXPECT_NE(decodedOn, std::this_thread::get_id());
+    EXPECT_TRUE(manager->BgmPlaying());
+    EXPECT_NEAR(manager->clipManager->GetClipLength("theme"), 1.0f, 1e-3f);
+}
+
 TEST_F(SoundManagerTest, StopAllSilencesEverything) {
     manager->PlayBgm("music1");
     manager->PlaySe("a", 0.0f, true);
@@ -379,7 +411,7 @@ TEST_P(CacheSizeTest, UnreferencedClipsBeyondTheSizeGo) {
     for (const char* name : {"a", "b", "c"}) {
         clips.Load(name);
     }
-    engine::Resources::Pump();
+    engine::Resources::WaitForPendingLoads();
     clips.ManualUpdate(0.0f);
     EXPECT_EQ(clips.Count(), GetParam().kept);
     EXPECT_EQ(clips.clips.count("c"), GetParam().kept > 0 ? 1u : 0u) << "the newest stays longest";

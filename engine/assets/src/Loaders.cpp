@@ -50,8 +50,9 @@ void RegisterAssetLoaders() {
         asset->text = ReadContentText(file);
         return std::static_pointer_cast<Asset>(asset);
     };
-    Resources::RegisterLoader(".txt", text);
-    Resources::RegisterLoader(".bytes", text);
+    // Text is read and kept as it is: safe on the resource loader thread.
+    Resources::RegisterLoader(".txt", text, LoaderThread::Any);
+    Resources::RegisterLoader(".bytes", text, LoaderThread::Any);
 }
 
 }  // namespace engine

@@ -1,38 +1,33 @@
 #include "engine/assets/Resources.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cstdlib>
+#include <stdexcept>
 #include <unordered_map>
 
-#include <fmt/format.h>
-
+#include "BackgroundLoader.h"
+#include "LoadJob.h"
+#include "SearchPlan.h"
 #include "engine/core/Serialization.h"
-#include "engine/runtime/Log.h"
 
 namespace engine {
 namespace {
 
+// Everything here belongs to the main thread, except what `loader` guards with its own lock.
 struct ResourceState {
     std::filesystem::path root;
     // Searched after the root, in the order they were added (files the build makes).
     std::vector<std::filesystem::path> addedRoots;
-    std::vector<std::pair<std::string, Resources::Loader>> loaders;
+    std::shared_ptr<const LoaderTable> loaders = std::make_shared<const LoaderTable>();
     std::unordered_map<std::string, std::shared_ptr<Asset>> cache;
-    std::vector<std::shared_ptr<ResourceRequest>> pending;
     std::vector<std::string> loading;  // paths being loaded, outermost first
+    // Asynchronous loads not yet handed over, oldest first; and by path, those a synchronous load of
+    // the same path joins instead of reading the file again.
+    std::vector<std::shared_ptr<LoadJob>> jobs;
+    std::unordered_map<std::string, std::shared_ptr<LoadJob>> joinable;
+    // Last, so that it is stopped and joined before the rest goes.
+    BackgroundLoader loader;
 };
-
-// Control characters would cut a message short or garble a log line.
-std::string Printable(const std::string& path) {
-    std::string text;
-    for (unsigned char c : path) {
-        if (c < 0x20 || c == 0x7f)
-            text += fmt::format("\\x{:02x}", c);
-        else
-            text += static_cast<char>(c);
-    }
-    return text;
-}
 
 // Pops the path off the loading stack however the load ends.
 class LoadingMark {
@@ -42,9 +37,9 @@ public:
         if (it != state.loading.end()) {
             std::string chain;
             for (; it != state.loading.end(); ++it)
-                chain += "\"" + Printable(*it) + "\" -> ";
-            throw ContentError("resource \"" + Printable(path) + "\" contains itself: " + chain + "\"" +
-                               Printable(path) + "\"");
+                chain += "\"" + PrintablePath(*it) + "\" -> ";
+            throw ContentError("resource \"" + PrintablePath(path) + "\" contains itself: " + chain + "\"" +
+                               PrintablePath(path) + "\"");
         }
         state.loading.push_back(path);
     }
@@ -67,17 +62,97 @@ std::filesystem::path DefaultRoot() {
     return "content";
 }
 
+SearchPlan CurrentPlan() {
+    return {Resources::contentRoot(), State().addedRoots, State().loaders};
+}
+
+// Loads under way keep going, but what they bring is no longer what the cache should hold.
+void ForgetLoadsUnderWay() {
+    for (auto& job : State().jobs)
+        job->cacheable = false;
+    State().joinable.clear();
+}
+
+// The asset read from its file now, on the main thread, without the cache.
+std::shared_ptr<Asset> LoadHere(const std::string& path) {
+    ResourceState& state = State();
+    std::filesystem::path file = Resources::Locate(path);
+    if (file.empty())
+        return nullptr;
+    // Assets are cached only once loaded, so a prefab that nests itself would recurse for ever.
+    LoadingMark mark(state, path);
+    std::shared_ptr<const LoaderTable> loaders = state.loaders;
+    const LoaderEntry* loader = LoaderFor(*loaders, file);
+    return loader ? RunLoader(*loader, file, path) : nullptr;
+}
+
+// Loads a job on the main thread and records the outcome in it.
+void RunHere(LoadJob& job) {
+    LoadOutcome outcome;
+    try {
+        outcome.asset = LoadHere(job.path);
+    } catch (...) {
+        outcome.error = std::current_exception();
+    }
+    State().loader.Finish(job, std::move(outcome));
+}
+
+// Brings a job to its end on the main thread: waits for the loader thread, or takes the job over
+// when it has not started, or runs it here when its loader must run here.
+void CompleteHere(LoadJob& job) {
+    BackgroundLoader& loader = State().loader;
+    if (loader.TakeOver(job)) {
+        RunHere(job);
+        return;
+    }
+    loader.WaitFor(job);
+    if (loader.StageOf(job) == LoadJob::Stage::NeedsMainThread)
+        RunHere(job);
+}
+
+std::string MessageOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+        return thrown.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
+// Gives a finished job's outcome to its requests (and the cache), and forgets the job.
+void HandOver(const std::shared_ptr<LoadJob>& job) {
+    ResourceState& state = State();
+    LoadOutcome outcome = state.loader.OutcomeOf(*job);
+    if (outcome.asset && job->cacheable)
+        state.cache.emplace(job->path, outcome.asset);
+    std::string error = outcome.error ? MessageOf(outcome.error) : std::string();
+    for (auto& request : job->requests)
+        CompleteRequest(*request, outcome.asset, error);
+    if (auto joined = state.joinable.find(job->path); joined != state.joinable.end() && joined->second == job)
+        state.joinable.erase(joined);
+    state.jobs.erase(std::find(state.jobs.begin(), state.jobs.end(), job));
+}
+
 }  // namespace
+
+void CompleteRequest(ResourceRequest& request, std::shared_ptr<Asset> asset, std::string error) {
+    request.asset_ = std::move(asset);
+    request.error_ = std::move(error);
+    request.done_ = true;
+}
 
 void Resources::SetContentRoot(std::filesystem::path root) {
     State().root = std::move(root);
     State().addedRoots.clear();
     State().cache.clear();
+    ForgetLoadsUnderWay();
 }
 
 void Resources::AddContentRoot(std::filesystem::path root) {
     State().addedRoots.push_back(std::move(root));
     State().cache.clear();
+    ForgetLoadsUnderWay();
 }
 
 const std::filesystem::path& Resources::contentRoot() {
@@ -86,13 +161,15 @@ const std::filesystem::path& Resources::contentRoot() {
     return State().root;
 }
 
-void Resources::RegisterLoader(std::string extension, Loader loader) {
-    for (auto& [ext, existing] : State().loaders)
-        if (ext == extension) {
-            existing = std::move(loader);
-            return;
-        }
-    State().loaders.emplace_back(std::move(extension), std::move(loader));
+void Resources::RegisterLoader(std::string extension, Loader loader, LoaderThread thread) {
+    auto loaders = std::make_shared<LoaderTable>(*State().loaders);
+    auto existing = std::find_if(loaders->begin(), loaders->end(),
+                                 [&](const LoaderEntry& entry) { return entry.extension == extension; });
+    if (existing != loaders->end())
+        *existing = {std::move(extension), std::move(loader), thread};
+    else
+        loaders->push_back({std::move(extension), std::move(loader), thread});
+    State().loaders = std::move(loaders);
 }
 
 void Resources::CheckInsideContent(const std::string& path) {
@@ -102,103 +179,99 @@ void Resources::CheckInsideContent(const std::string& path) {
         if (part == "..")
             escapes = true;
     if (escapes)
-        throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
+        throw ResourceError("resource path \"" + PrintablePath(path) + "\" leaves the content root");
 }
-
-namespace {
-
-// The file for a path and one extension below one root, or empty; a link must not lead outside
-// that root.
-std::filesystem::path FileIn(const std::filesystem::path& root, const std::string& path,
-                             const std::string& extension) {
-    std::error_code ec;
-    std::filesystem::path file = root / (path + extension);
-    if (!std::filesystem::is_regular_file(file, ec))
-        return {};
-    std::filesystem::path real = std::filesystem::canonical(file, ec);
-    auto [rootEnd, unused] = std::mismatch(root.begin(), root.end(), real.begin(), real.end());
-    if (rootEnd != root.end())
-        throw ResourceError("resource path \"" + Printable(path) + "\" leaves the content root");
-    return file;
-}
-
-// The roots in the order they are searched.
-std::vector<std::filesystem::path> SearchRoots() {
-    std::error_code ec;
-    std::vector<std::filesystem::path> roots{std::filesystem::weakly_canonical(Resources::contentRoot(), ec)};
-    for (const std::filesystem::path& root : State().addedRoots)
-        roots.push_back(std::filesystem::weakly_canonical(root, ec));
-    return roots;
-}
-
-}  // namespace
 
 std::filesystem::path Resources::Locate(const std::string& path) {
-    CheckInsideContent(path);
-    for (const std::filesystem::path& root : SearchRoots())
-        for (auto& [extension, loader] : State().loaders)
-            if (std::filesystem::path file = FileIn(root, path, extension); !file.empty())
-                return file;
-    return {};
+    return LocateFile(CurrentPlan(), path);
 }
 
 std::filesystem::path Resources::LocateAs(const std::string& path, const std::string& extension) {
-    CheckInsideContent(path);
-    for (const std::filesystem::path& root : SearchRoots())
-        if (std::filesystem::path file = FileIn(root, path, extension); !file.empty())
-            return file;
-    return {};
+    return LocateFileAs(CurrentPlan(), path, extension);
 }
 
 std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     ResourceState& state = State();
+    if (state.loader.OnLoaderThread())
+        throw std::logic_error(
+            "resource \"" + PrintablePath(path) +
+            "\" asked for by a loader on the loader thread; register it for the main thread");
     if (auto it = state.cache.find(path); it != state.cache.end())
         return it->second;
-    std::filesystem::path file = Locate(path);
-    if (file.empty())
-        return nullptr;
-    // Assets are cached only once loaded, so a prefab that nests itself would recurse for ever.
-    LoadingMark mark(state, path);
-    for (auto& [extension, loader] : state.loaders) {
-        std::string name = file.filename().string();
-        if (name.size() < extension.size() ||
-            name.compare(name.size() - extension.size(), extension.size(), extension))
-            continue;
-        std::shared_ptr<Asset> asset = loader(file, path);
-        if (asset) {
-            if (asset->path().empty())
-                asset->SetPath(path);
-            state.cache[path] = asset;
-        }
-        return asset;
+    if (auto joined = state.joinable.find(path); joined != state.joinable.end()) {
+        std::shared_ptr<LoadJob> job = joined->second;
+        CompleteHere(*job);
+        LoadOutcome outcome = state.loader.OutcomeOf(*job);
+        if (outcome.error)
+            std::rethrow_exception(outcome.error);
+        if (outcome.asset)
+            state.cache.emplace(path, outcome.asset);
+        return outcome.asset;
     }
-    return nullptr;
+    std::shared_ptr<Asset> asset = LoadHere(path);
+    if (asset)
+        state.cache[path] = asset;
+    return asset;
 }
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
+    ResourceState& state = State();
     auto request = std::make_shared<ResourceRequest>();
     request->path_ = path;
-    State().pending.push_back(request);
+    if (auto joined = state.joinable.find(path); joined != state.joinable.end()) {
+        joined->second->requests.push_back(request);
+        return request;
+    }
+    auto job = std::make_shared<LoadJob>();
+    job->path = path;
+    job->requests.push_back(request);
+    state.jobs.push_back(job);
+    if (auto cached = state.cache.find(path); cached != state.cache.end()) {
+        // Nothing to read: handed over by the next Pump, like any other load.
+        state.loader.Finish(*job, {LoadJob::Stage::Finished, cached->second, nullptr});
+        return request;
+    }
+    job->plan = CurrentPlan();
+    state.joinable.emplace(path, job);
+    state.loader.Enqueue(job);
     return request;
 }
 
 void Resources::Pump() {
-    std::vector<std::shared_ptr<ResourceRequest>> pending;
-    pending.swap(State().pending);
-    for (auto& request : pending) {
-        try {
-            request->asset_ = Load(request->path_);
-        } catch (const std::exception& error) {
-            request->error_ = error.what();
-        }
-        request->done_ = true;
+    ResourceState& state = State();
+    std::vector<std::shared_ptr<LoadJob>> ready;
+    for (auto& job : state.jobs)
+        if (state.loader.StageOf(*job) != LoadJob::Stage::Queued &&
+            state.loader.StageOf(*job) != LoadJob::Stage::Running)
+            ready.push_back(job);
+    for (auto& job : ready) {
+        if (state.loader.StageOf(*job) == LoadJob::Stage::NeedsMainThread)
+            RunHere(*job);
+        HandOver(job);
     }
+}
+
+void Resources::WaitForPendingLoads() {
+    while (!State().jobs.empty()) {
+        State().loader.WaitUntilIdle();
+        Pump();
+    }
+}
+
+void Resources::ObserveLoads(std::function<void(const std::string& path)> observer) {
+    SetLoadObserver(std::move(observer));
 }
 
 void Resources::Unload(const std::string& path) {
     State().cache.erase(path);
+    if (auto joined = State().joinable.find(path); joined != State().joinable.end()) {
+        joined->second->cacheable = false;
+        State().joinable.erase(joined);
+    }
 }
+
 void Resources::UnloadAll() {
+    WaitForPendingLoads();
     State().cache.clear();
 }
 

@@ -19,8 +19,10 @@ std::shared_ptr<Asset> LoadClip(const std::filesystem::path& file, const std::st
 
 void RegisterAudioTypes() {
     static const bool registered = [] {
+        // Decoding a clip reads its file and fills an OpenAL buffer, nothing else: the music's decode
+        // takes tens of milliseconds, which the resource loader thread spares the frames.
         for (const char* extension : {".wav", ".ogg"}) {
-            Resources::RegisterLoader(extension, LoadClip);
+            Resources::RegisterLoader(extension, LoadClip, LoaderThread::Any);
         }
         TypeRegistry::instance().Register<AudioSource, Component>("AudioSource");
         return true;

@@ -1,0 +1,101 @@
+#include "BackgroundLoader.h"
+
+#include <algorithm>
+
+namespace engine {
+
+BackgroundLoader::~BackgroundLoader() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void BackgroundLoader::Enqueue(std::shared_ptr<LoadJob> job) {
+    {
+        std::lock_guard lock(mutex_);
+        if (!thread_.joinable()) {
+            thread_ = std::thread([this] { Run(); });
+            threadId_ = thread_.get_id();
+        }
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+}
+
+bool BackgroundLoader::TakeOver(LoadJob& job) {
+    std::lock_guard lock(mutex_);
+    auto queued = std::find_if(queue_.begin(), queue_.end(),
+                               [&](const std::shared_ptr<LoadJob>& entry) { return entry.get() == &job; });
+    if (queued == queue_.end())
+        return false;
+    queue_.erase(queued);
+    job.stage = LoadJob::Stage::Running;
+    return true;
+}
+
+void BackgroundLoader::WaitFor(const LoadJob& job) {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] {
+        return job.stage == LoadJob::Stage::Finished || job.stage == LoadJob::Stage::NeedsMainThread;
+    });
+}
+
+void BackgroundLoader::WaitUntilIdle() {
+    std::unique_lock lock(mutex_);
+    finished_.wait(lock, [&] { return queue_.empty() && !running_; });
+}
+
+LoadJob::Stage BackgroundLoader::StageOf(const LoadJob& job) {
+    std::lock_guard lock(mutex_);
+    return job.stage;
+}
+
+void BackgroundLoader::Finish(LoadJob& job, LoadOutcome outcome) {
+    {
+        std::lock_guard lock(mutex_);
+        job.stage = outcome.stage;
+        job.asset = std::move(outcome.asset);
+        job.error = std::move(outcome.error);
+    }
+    finished_.notify_all();
+}
+
+LoadOutcome BackgroundLoader::OutcomeOf(const LoadJob& job) {
+    std::lock_guard lock(mutex_);
+    return {job.stage, job.asset, job.error};
+}
+
+bool BackgroundLoader::OnLoaderThread() const {
+    // Loads that could ask come only after Enqueue has set the id, on threads that Enqueue's lock
+    // ordered after it (the main thread) or on the loader thread itself.
+    return std::this_thread::get_id() == threadId_;
+}
+
+void BackgroundLoader::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
+        if (stopping_)
+            return;
+        std::shared_ptr<LoadJob> job = std::move(queue_.front());
+        queue_.pop_front();
+        job->stage = LoadJob::Stage::Running;
+        running_ = true;
+        lock.unlock();
+        LoadOutcome outcome = LoadOffMainThread(*job);
+        lock.lock();
+        job->stage = outcome.stage;
+        job->asset = std::move(outcome.asset);
+        job->error = std::move(outcome.error);
+        running_ = false;
+        // The main thread owns the job from here on.
+        job.reset();
+        finished_.notify_all();
+    }
+}
+
+}  // namespace engine
