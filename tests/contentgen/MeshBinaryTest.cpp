@@ -179,6 +179,19 @@ TEST(MeshBinary, ABrokenFileIsRefusedNamingTheFileAndTheProblem) {
     }
 }
 
+// Found by the fuzzer: a whole header with every count zero copied "no floats" out of a null
+// array, which the undefined-behaviour sanitizer stops on. It is an empty mesh.
+TEST(MeshBinary, AFileOfNoVerticesReadsAsAnEmptyMesh) {
+    std::string bytes(mesh_binary::kHeaderSize, '\0');
+    bytes.replace(0, 4, "SSMB");
+    PutU32(bytes, 4, 1);
+    Reseal(bytes);
+    std::shared_ptr<Mesh> mesh = ReadMeshBinary(bytes, "Meshes/Empty.meshbin");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertexCount(), 0);
+    EXPECT_TRUE(mesh->triangles().empty());
+}
+
 TEST(MeshBinary, TheWriterRefusesWhatHasNoBinaryForm) {
     for (const char* text : {R"({"primitive": "Cube"})", R"({"vertices": [[0, 0, 1e300]], "triangles": []})",
                              R"({"vertices": [[0, 0]], "triangles": []})", "not json"}) {
