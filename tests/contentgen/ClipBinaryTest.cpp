@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "BinaryBytes.h"
 #include "contentgen/ClipBinary.h"
 #include "engine/animation/AnimationSystem.h"
 #include "engine/animation/ClipBinary.h"
@@ -23,12 +24,9 @@ using namespace engine;
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test_bytes::PutF32;
+using test_bytes::PutU32;
+using test_bytes::ReadBytes;
 
 template <typename Key>
 bool SameKeys(const std::vector<Key>& a, const std::vector<Key>& b) {
@@ -79,19 +77,8 @@ TEST(ClipBinary, ASmallClipReadsTheSameFromBothForms) {
                    *ReadClipBinary(binary, "Small"));
 }
 
-void PutU32(std::string& bytes, size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
-}
-void PutF32(std::string& bytes, size_t offset, float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    PutU32(bytes, offset, bits);
-}
 void Reseal(std::string& bytes) {
-    std::uint64_t sum = binary_content::Checksum(std::string_view(bytes).substr(clip_binary::kHeaderSize));
-    PutU32(bytes, 24, static_cast<std::uint32_t>(sum));
-    PutU32(bytes, 28, static_cast<std::uint32_t>(sum >> 32));
+    test_bytes::Reseal(bytes, clip_binary::kHeaderSize);
 }
 
 TEST(ClipBinary, ABrokenFileIsRefusedNamingTheFileAndTheProblem) {

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "BinaryBytes.h"
 #include "contentgen/MeshBinary.h"
 #include "engine/assets/BinaryContent.h"
 #include "engine/assets/Resources.h"
@@ -27,12 +28,9 @@ using namespace engine;
 
 namespace {
 
-std::string ReadBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
+using test_bytes::PutF32;
+using test_bytes::PutU32;
+using test_bytes::ReadBytes;
 
 // Bit for bit: the binary carries the text's floats exactly.
 void ExpectSameMesh(const Mesh& a, const Mesh& b) {
@@ -84,21 +82,8 @@ TEST(MeshBinary, ASmallMeshWithoutNormalsGetsTheSameComputedNormals) {
     ExpectSameMesh(*ParseMesh(kSmallMesh, "Small"), *ReadMeshBinary(binary, "Small"));
 }
 
-void PutU32(std::string& bytes, size_t offset, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + static_cast<size_t>(i)] = static_cast<char>(value >> (8 * i) & 0xff);
-}
-void PutF32(std::string& bytes, size_t offset, float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, 4);
-    PutU32(bytes, offset, bits);
-}
-// After a change to the payload: the checksum that makes the file whole again, so what lies behind
-// the checksum is checked too.
 void Reseal(std::string& bytes) {
-    std::uint64_t sum = binary_content::Checksum(std::string_view(bytes).substr(mesh_binary::kHeaderSize));
-    PutU32(bytes, mesh_binary::kChecksumOffset, static_cast<std::uint32_t>(sum));
-    PutU32(bytes, mesh_binary::kChecksumOffset + 4, static_cast<std::uint32_t>(sum >> 32));
+    test_bytes::Reseal(bytes, mesh_binary::kHeaderSize);
 }
 
 TEST(MeshBinary, ABrokenFileIsRefusedNamingTheFileAndTheProblem) {
@@ -177,6 +162,19 @@ TEST(MeshBinary, ABrokenFileIsRefusedNamingTheFileAndTheProblem) {
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
     }
+}
+
+// Found by the fuzzer: a whole header with every count zero copied "no floats" out of a null
+// array, which the undefined-behaviour sanitizer stops on. It is an empty mesh.
+TEST(MeshBinary, AFileOfNoVerticesReadsAsAnEmptyMesh) {
+    std::string bytes(mesh_binary::kHeaderSize, '\0');
+    bytes.replace(0, 4, "SSMB");
+    PutU32(bytes, 4, 1);
+    Reseal(bytes);
+    std::shared_ptr<Mesh> mesh = ReadMeshBinary(bytes, "Meshes/Empty.meshbin");
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(mesh->vertexCount(), 0);
+    EXPECT_TRUE(mesh->triangles().empty());
 }
 
 TEST(MeshBinary, TheWriterRefusesWhatHasNoBinaryForm) {

@@ -9,6 +9,15 @@ bool Reusable(const btCollisionObject* object) {
            !object->getCollisionShape()->isCompound();
 }
 
+// Static and kinematic objects, and triggers, keep the pose they were given for the whole step,
+// so a pair of them (only triggers pair up so) finds in a later sub-step what it found in the
+// first: the fighter's own limbs, which overlap each other, are dozens of such pairs.
+bool StandsStill(const btBroadphasePair& pair) {
+    auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    return a->isStaticOrKinematicObject() && b->isStaticOrKinematicObject();
+}
+
 }  // namespace
 
 SubStepDispatcher::SubStepDispatcher(btCollisionConfiguration* configuration)
@@ -19,7 +28,7 @@ SubStepDispatcher::SubStepDispatcher(btCollisionConfiguration* configuration)
 void SubStepDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                      const btDispatcherInfo& info) {
     auto& self = static_cast<SubStepDispatcher&>(dispatcher);
-    if (self.reuseContacts && self.RefreshTouching(pair))
+    if (self.reuseContacts && (StandsStill(pair) || self.RefreshTouching(pair)))
         return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }

@@ -25,6 +25,14 @@ void BinaryWriter::Fail(const std::string& problem) const {
     throw std::runtime_error(name_ + ": no binary form: " + problem);
 }
 
+nlohmann::json BinaryWriter::Parse(const std::string& text) const {
+    try {
+        return nlohmann::json::parse(text);
+    } catch (const nlohmann::json::exception& error) {
+        Fail(error.what());
+    }
+}
+
 void BinaryWriter::U32(std::uint32_t value) {
     for (int shift = 0; shift < 32; shift += 8)
         bytes_.push_back(static_cast<char>(value >> shift & 0xff));

@@ -73,12 +73,7 @@ void BoneKeys(BinaryWriter& out, const std::string& bone, const nlohmann::json& 
 
 std::string ClipBinaryFromText(const std::string& text, const std::string& name) {
     BinaryWriter payload(name);
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        payload.Fail(error.what());
-    }
+    const nlohmann::json json = payload.Parse(text);
     if (!json.is_object())
         payload.Fail("a clip is a JSON object");
     for (auto& [key, value] : json.items())

@@ -31,12 +31,7 @@ void BoneWeights(BinaryWriter& out, const nlohmann::json& list) {
 
 std::string MeshBinaryFromText(const std::string& text, const std::string& name) {
     BinaryWriter payload(name);
-    nlohmann::json json;
-    try {
-        json = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& error) {
-        payload.Fail(error.what());
-    }
+    const nlohmann::json json = payload.Parse(text);
     if (!json.is_object() || !json.contains("vertices") || !json.contains("triangles"))
         payload.Fail("it has no \"vertices\" and \"triangles\"");
     const nlohmann::json empty = nlohmann::json::array();

@@ -15,6 +15,8 @@ public:
     explicit BinaryWriter(std::string name) : name_(std::move(name)) {}
 
     [[noreturn]] void Fail(const std::string& problem) const;
+    // The content's JSON text parsed; a syntax error fails as any other problem does.
+    nlohmann::json Parse(const std::string& text) const;
 
     void U32(std::uint32_t value);
     // Throws for a value outside 32 bits.

@@ -58,6 +58,9 @@ public:
         static_assert(sizeof(T) == 4);
         if (count > (bytes_.size() - offset_) / 4)
             Fail("the file ends at byte " + std::to_string(bytes_.size()) + " inside its data");
+        // An empty array's storage may be null, which memcpy must not be given even for no bytes.
+        if (count == 0)
+            return;
         std::memcpy(out, bytes_.data() + offset_, count * 4);
         if constexpr (std::endian::native == std::endian::big)
             for (std::size_t i = 0; i < count; ++i) {
