@@ -182,6 +182,20 @@ TEST_F(LoaderThreadTest, SynchronousLoadWaitsForARunningLoad) {
     EXPECT_EQ(LoadsOf("Slow/held"), 1);
 }
 
+TEST_F(LoaderThreadTest, TakingOverALoadThatContainsItselfReportsIt) {
+    Resources::RegisterLoader(
+        ".loop", [](const std::filesystem::path&, const std::string& path) { return Resources::Load(path); });
+    Write("Slow/first.held", "first");
+    Write("Loop/self.loop", "");
+    auto first = Resources::LoadAsync("Slow/first");
+    WaitUntilStarted("Slow/first");
+    auto self = Resources::LoadAsync("Loop/self");
+    EXPECT_THROW(Resources::Load("Loop/self"), ContentError) << "and no wait for itself";
+    gate.Open();
+    Resources::WaitForPendingLoads();
+    EXPECT_THAT(self->error(), testing::HasSubstr("contains itself"));
+}
+
 TEST_F(LoaderThreadTest, RequestsForOnePathShareOneLoad) {
     Write("Notes/shared.note", "once");
     auto one = Resources::LoadAsync("Notes/shared");

@@ -66,6 +66,14 @@ SearchPlan CurrentPlan() {
     return {Resources::contentRoot(), State().addedRoots, State().loaders};
 }
 
+// The resources belong to the main thread; a loader registered for any thread must not ask for more.
+void RefuseOnLoaderThread(const std::string& path) {
+    if (State().loader.OnLoaderThread())
+        throw std::logic_error(
+            "resource \"" + PrintablePath(path) +
+            "\" asked for by a loader on the loader thread; register it for the main thread");
+}
+
 // Loads under way keep going, but what they bring is no longer what the cache should hold.
 void ForgetLoadsUnderWay() {
     for (auto& job : State().jobs)
@@ -131,7 +139,8 @@ void HandOver(const std::shared_ptr<LoadJob>& job) {
         CompleteRequest(*request, outcome.asset, error);
     if (auto joined = state.joinable.find(job->path); joined != state.joinable.end() && joined->second == job)
         state.joinable.erase(joined);
-    state.jobs.erase(std::find(state.jobs.begin(), state.jobs.end(), job));
+    if (auto listed = std::find(state.jobs.begin(), state.jobs.end(), job); listed != state.jobs.end())
+        state.jobs.erase(listed);
 }
 
 }  // namespace
@@ -192,13 +201,14 @@ std::filesystem::path Resources::LocateAs(const std::string& path, const std::st
 
 std::shared_ptr<Asset> Resources::Load(const std::string& path) {
     ResourceState& state = State();
-    if (state.loader.OnLoaderThread())
-        throw std::logic_error(
-            "resource \"" + PrintablePath(path) +
-            "\" asked for by a loader on the loader thread; register it for the main thread");
+    RefuseOnLoaderThread(path);
     if (auto it = state.cache.find(path); it != state.cache.end())
         return it->second;
-    if (auto joined = state.joinable.find(path); joined != state.joinable.end()) {
+    // A path already being loaded here is a resource that contains itself: LoadHere reports it, where
+    // joining the load under way would wait for itself.
+    const bool loadingHere =
+        std::find(state.loading.begin(), state.loading.end(), path) != state.loading.end();
+    if (auto joined = state.joinable.find(path); joined != state.joinable.end() && !loadingHere) {
         std::shared_ptr<LoadJob> job = joined->second;
         CompleteHere(*job);
         LoadOutcome outcome = state.loader.OutcomeOf(*job);
@@ -216,6 +226,7 @@ std::shared_ptr<Asset> Resources::Load(const std::string& path) {
 
 std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
     ResourceState& state = State();
+    RefuseOnLoaderThread(path);
     auto request = std::make_shared<ResourceRequest>();
     request->path_ = path;
     if (auto joined = state.joinable.find(path); joined != state.joinable.end()) {
