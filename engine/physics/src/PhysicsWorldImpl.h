@@ -90,8 +90,9 @@ struct PhysicsWorld::Impl {
     // After a step.
     void WriteBack();
     void ProjectJoints();
-    ContactMap CollectContacts() const;
-    void AddContactPoint(ContactMap& pairs, ColliderEntry* a, ColliderEntry* b,
+    // Adds what the sub-step's manifolds hold to the step's contacts.
+    void CollectContacts(ContactMap& pairs, int subStep) const;
+    void AddContactPoint(ContactMap& pairs, int subStep, ColliderEntry* a, ColliderEntry* b,
                          const btManifoldPoint& point) const;
 
     Scene& scene;
