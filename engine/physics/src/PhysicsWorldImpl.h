@@ -85,7 +85,7 @@ struct PhysicsWorld::Impl {
     BodySettings SettingsOf(const Rigidbody& body) const;
 
     // Enough sub-steps that no point of a body travels further than a set distance in one.
-    int SubStepsFor(float dt) const;
+    int SubStepsFor(float dt);
 
     // After a step.
     void WriteBack();

@@ -6,7 +6,6 @@
 // sub-step, up to six: a landing gets six, a resting or sleeping scene one.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "PhysicsWorldImpl.h"
 
@@ -36,23 +35,22 @@ float TravelOf(const BodyEntry& entry, float dt) {
 
 }  // namespace
 
-int PhysicsWorld::Impl::SubStepsFor(float dt) const {
+int PhysicsWorld::Impl::SubStepsFor(float dt) {
     // Sub-steps serve solid contacts and the joints the solver works on. Triggers keep the pose of
     // the step's start through its sub-steps, so a body that only carries triggers (the fighter's
     // limbs while it fights) or nothing at all (its IK targets between blows, which a blow throws
     // about fast) gains nothing from them, however fast it goes.
-    std::unordered_set<const BodyEntry*> solvedJoints;
+    for (auto& entry : bodies)
+        entry->inSolvedJoint = false;
     for (auto& joint : joints)
         if (joint->constraint && joint->a && joint->b &&
-            (!joint->a->built.isKinematic || !joint->b->built.isKinematic)) {
-            solvedJoints.insert(joint->a);
-            solvedJoints.insert(joint->b);
-        }
+            (!joint->a->built.isKinematic || !joint->b->built.isKinematic))
+            joint->a->inSolvedJoint = joint->b->inSolvedJoint = true;
     float farthest = 0.0f;
     for (auto& entry : bodies) {
         if (!entry->rb || !entry->rb->isActive())
             continue;
-        if (entry->children.empty() && !solvedJoints.count(entry.get()))
+        if (entry->children.empty() && !entry->inSolvedJoint)
             continue;
         farthest = std::max(farthest, TravelOf(*entry, dt));
     }
