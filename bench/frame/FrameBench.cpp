@@ -105,7 +105,7 @@ int RunOne(BenchOptions options) {
     options.run.work /= options.mode;
     std::filesystem::remove_all(options.run.work);
     FrameRunResult result = PlayLevel(options.run);
-    std::string report = FormatReport(options.run, result);
+    std::string report = FormatReport(options.run, result, ClockReadNanos());
     std::fwrite(report.data(), 1, report.size(), stdout);
     std::fflush(stdout);
     if (!options.csv.empty()) {

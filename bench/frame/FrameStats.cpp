@@ -59,7 +59,8 @@ Spread SpreadOf(std::vector<std::int64_t> nanos) {
             sum / 1000.0 / static_cast<double>(nanos.size())};
 }
 
-std::string FormatReport(const FrameRunOptions& options, const FrameRunResult& result) {
+std::string FormatReport(const FrameRunOptions& options, const FrameRunResult& result,
+                         double clockReadNanos) {
     std::string text =
         fmt::format("{}, {}, {} attempts ({} cleared), {} level frames at {:.4f} s, {:.2f} s wall\n",
                     options.level, options.render ? "rendered (headless EGL)" : "logic only", result.attempts,
@@ -76,6 +77,16 @@ std::string FormatReport(const FrameRunOptions& options, const FrameRunResult& r
                     frame.mean);
     }
     text += Row("frame, main-thread CPU", frame, frame.mean);
+    // Where reading the thread clock is a system call (a virtual machine), the profile's own reads
+    // are a noticeable part of a frame that a player's game, with the profile off, does not spend.
+    text += Row("  less the profile's reads",
+                SpreadOf(Column(result,
+                                [clockReadNanos](const FrameSample& f) {
+                                    return f.mainThread.total -
+                                           static_cast<std::int64_t>(
+                                               static_cast<double>(f.mainThread.clockReads) * clockReadNanos);
+                                })),
+                frame.mean);
     text += Row("frame, all threads' CPU",
                 SpreadOf(Column(result, [](const FrameSample& f) { return f.allThreads; })), frame.mean);
     text += Row("frame, wall clock", SpreadOf(Column(result, [](const FrameSample& f) { return f.wall; })),

@@ -1,5 +1,6 @@
 #include "ContactTracker.h"
 
+#include <array>
 #include <optional>
 
 #include "engine/core/Behaviour.h"
@@ -9,17 +10,6 @@
 #include "engine/runtime/Log.h"
 
 namespace engine {
-
-void AddSubStepContacts(ContactMap& step, ContactMap subStep) {
-    for (auto& [key, pair] : subStep) {
-        auto [it, fresh] = step.try_emplace(key, std::move(pair));
-        if (fresh)
-            continue;
-        Vector3 earlierImpulse = it->second.impulse;
-        it->second = std::move(pair);
-        it->second.impulse += earlierImpulse;
-    }
-}
 
 std::vector<ContactEvent> ContactTracker::Advance(ContactMap current) {
     std::vector<ContactEvent> events;
@@ -40,11 +30,10 @@ void ContactTracker::Forget(std::int64_t colliderId) {
 
 namespace {
 
-std::vector<GameObject*> Receivers(Collider& self) {
-    std::vector<GameObject*> objects{self.gameObject()};
-    if (Rigidbody* body = self.attachedRigidbody(); body && body->gameObject() != self.gameObject())
-        objects.push_back(body->gameObject());
-    return objects;
+// The collider's object, and its body's object when that is another one.
+std::array<GameObject*, 2> Receivers(Collider& self, Rigidbody* body) {
+    GameObject* bodyObject = body ? body->gameObject() : nullptr;
+    return {self.gameObject(), bodyObject != self.gameObject() ? bodyObject : nullptr};
 }
 
 void CallTrigger(Behaviour& behaviour, ContactPhase phase, Collider* other) {
@@ -70,7 +59,7 @@ Collision CollisionSeenBy(const ContactPair& pair, bool seenByA) {
     Collider* other = seenByA ? pair.b.get() : pair.a.get();
     Collision collision;
     collision.collider = other;
-    collision.rigidbody = other->attachedRigidbody();
+    collision.rigidbody = seenByA ? pair.bodyB.get() : pair.bodyA.get();
     collision.gameObject = other->gameObject();
     collision.impulse = seenByA ? pair.impulse : -pair.impulse;
     collision.relativeVelocity = seenByA ? pair.relativeVelocity : -pair.relativeVelocity;
@@ -93,7 +82,9 @@ void DeliverTo(const ContactEvent& event, bool toA) {
     if (!self || !other)
         return;
     std::optional<Collision> collision;
-    for (GameObject* object : Receivers(*self)) {
+    for (GameObject* object : Receivers(*self, toA ? event.pair.bodyA.get() : event.pair.bodyB.get())) {
+        if (!object || !object->GetComponent<Behaviour>())
+            continue;
         std::vector<Ref<Behaviour>> behaviours;
         for (Behaviour* behaviour : object->GetComponents<Behaviour>())
             behaviours.emplace_back(behaviour);

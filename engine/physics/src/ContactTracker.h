@@ -14,10 +14,16 @@ namespace engine {
 struct ContactPair {
     Ref<Collider> a;
     Ref<Collider> b;
+    // The bodies the colliders move with, if any.
+    Ref<Rigidbody> bodyA;
+    Ref<Rigidbody> bodyB;
     bool trigger = false;
     std::vector<ContactPoint> points;
     Vector3 impulse;
     Vector3 relativeVelocity;
+    // The sub-step its points and velocity come from: a pair touching in several sub-steps of a
+    // step keeps the latest one's, with the impulse of all of them.
+    int subStep = 0;
 };
 
 struct ContactKey {
@@ -35,10 +41,6 @@ struct ContactEvent {
 };
 
 using ContactMap = std::map<ContactKey, ContactPair>;
-
-// Folds one sub-step's contacts into those of its step: a pair touching in any sub-step touches
-// in the step, with its latest points and velocity and the impulse of all its sub-steps.
-void AddSubStepContacts(ContactMap& step, ContactMap subStep);
 
 // Turns the contacts of consecutive steps into enter, stay and exit events: a pair enters on the
 // first step it touches, stays while it keeps touching and exits on the first step it does not.

@@ -85,13 +85,14 @@ struct PhysicsWorld::Impl {
     BodySettings SettingsOf(const Rigidbody& body) const;
 
     // Enough sub-steps that no point of a body travels further than a set distance in one.
-    int SubStepsFor(float dt) const;
+    int SubStepsFor(float dt);
 
     // After a step.
     void WriteBack();
     void ProjectJoints();
-    ContactMap CollectContacts() const;
-    void AddContactPoint(ContactMap& pairs, ColliderEntry* a, ColliderEntry* b,
+    // Adds what the sub-step's manifolds hold to the step's contacts.
+    void CollectContacts(ContactMap& pairs, int subStep) const;
+    void AddContactPoint(ContactMap& pairs, int subStep, ColliderEntry* a, ColliderEntry* b,
                          const btManifoldPoint& point) const;
 
     Scene& scene;

@@ -35,17 +35,18 @@ SwingTwistJoint::SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransfo
 
 void SwingTwistJoint::FindLimits() {
     limitCount_ = 0;
-    btTransform worldA = m_rbA.getCenterOfMassTransform() * frameA_;
-    btTransform worldB = m_rbB.getCenterOfMassTransform() * frameB_;
-    const btMatrix3x3& basisB = worldB.getBasis();
-    btVector3 axisA = worldA.getBasis().getColumn(0);
+    btMatrix3x3 basisA = m_rbA.getCenterOfMassTransform().getBasis() * frameA_.getBasis();
+    btMatrix3x3 basisB = m_rbB.getCenterOfMassTransform().getBasis() * frameB_.getBasis();
+    // A's frame as B's frame sees it.
+    btMatrix3x3 relativeBasis = basisB.transposeTimes(basisA);
+    btVector3 axisA = basisA.getColumn(0);
     btVector3 axisB = basisB.getColumn(0);
     btVector3 relativeSpin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
     btScalar reach = relativeSpin.length() * stepSeconds_ * kLookAheadSubSteps;
 
     // Swing: how far A's twist axis leans away from B's, against the ellipse's radius in the
     // direction it leans (leaning towards y turns about z, towards z about y).
-    btVector3 leanInB = basisB.transpose() * axisA;
+    btVector3 leanInB = relativeBasis.getColumn(0);
     btScalar sideways = std::sqrt(leanInB.y() * leanInB.y() + leanInB.z() * leanInB.z());
     if (sideways > kLeastSwing) {
         btScalar swing = std::atan2(sideways, leanInB.x());
@@ -57,7 +58,8 @@ void SwingTwistJoint::FindLimits() {
     }
 
     // Twist: A's turn about its own axis relative to B, the swing taken out.
-    btQuaternion relative = worldB.getRotation().inverse() * worldA.getRotation();
+    btQuaternion relative;
+    relativeBasis.getRotation(relative);
     btScalar twist = WrapAngle(2.0f * std::atan2(relative.x(), relative.w()));
     if (twist > highTwist_ - reach)
         limits_[limitCount_++] = {axisA, highTwist_ - twist};

@@ -3,7 +3,7 @@
 
 namespace engine {
 
-void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, ColliderEntry* a, ColliderEntry* b,
+void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, int subStep, ColliderEntry* a, ColliderEntry* b,
                                          const btManifoldPoint& point) const {
     bool trigger = a->built.trigger || b->built.trigger;
     float separation = point.getDistance();
@@ -18,10 +18,18 @@ void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, ColliderEntry* a, Co
     ContactKey key{a->collider->GetInstanceID(), b->collider->GetInstanceID(), trigger};
     auto [it, fresh] = pairs.try_emplace(key);
     ContactPair& pair = it->second;
+    if (!fresh && pair.subStep != subStep) {
+        // A later sub-step: its points replace the earlier ones, its impulse adds to theirs.
+        pair.points.clear();
+        fresh = true;
+    }
     if (fresh) {
         pair.a = a->collider;
         pair.b = b->collider;
+        pair.bodyA = const_cast<Rigidbody*>(a->built.owner);
+        pair.bodyB = const_cast<Rigidbody*>(b->built.owner);
         pair.trigger = trigger;
+        pair.subStep = subStep;
         auto velocityOf = [this](const ColliderEntry* c) {
             BodyEntry* body = c->built.owner ? FindBody(c->built.owner) : nullptr;
             return body && body->rb ? FromBullet(body->rb->getLinearVelocity()) : Vector3::zero();
@@ -36,8 +44,7 @@ void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, ColliderEntry* a, Co
     pair.impulse += normal * point.getAppliedImpulse();
 }
 
-ContactMap PhysicsWorld::Impl::CollectContacts() const {
-    ContactMap pairs;
+void PhysicsWorld::Impl::CollectContacts(ContactMap& pairs, int subStep) const {
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
@@ -48,10 +55,9 @@ ContactMap PhysicsWorld::Impl::CollectContacts() const {
             ColliderEntry* a = Resolve(tagA, point.m_index0);
             ColliderEntry* b = Resolve(tagB, point.m_index1);
             if (a && b && a != b)
-                AddContactPoint(pairs, a, b, point);
+                AddContactPoint(pairs, subStep, a, b, point);
         }
     }
-    return pairs;
 }
 
 }  // namespace engine
