@@ -63,6 +63,10 @@ protected:
     void SetUp() override {
         ContentTest::SetUp();
         gate.Close();
+        {
+            std::lock_guard lock(countsMutex);
+            loadCounts.clear();
+        }
         Resources::RegisterLoader(".note", ReadNote, LoaderThread::Any);
         Resources::RegisterLoader(".mainnote", ReadNote, LoaderThread::Main);
         Resources::RegisterLoader(
