@@ -218,7 +218,10 @@ TEST_F(RemoteConfigTest, DumpCutsLongValuesTo32Characters) {
 TEST_F(RemoteConfigTest, DeleteCacheRemovesTheFileAndToleratesItsAbsence) {
     WriteCache(kCache);
     auto firebase = MakeWrapper();
+    // A save still queued does not bring the cache back after the delete.
+    firebase->SaveCache();
     firebase->DeleteCache();
+    writer->WaitIdle();
     EXPECT_FALSE(std::filesystem::exists(CachePath()));
     Wrapper::DeleteCacheDefaultPath();
     EXPECT_TRUE(Logged(engine::LogType::Exception).empty());

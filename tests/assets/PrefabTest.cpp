@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{R"({"name": "L", "colour": 1})", R"(field "colour": unknown key)"},
         BrokenCase{R"({"name": "L", "children": [{"name": "A", "overrides": []}]})",
                    R"(object "A": field "overrides": only a nested prefab takes overrides)"},
-        BrokenCase{R"({"name": "L", )", "not valid JSON"}),
+        BrokenCase{R"({"name": "L", )", "not valid JSON"},
+        BrokenCase{R"({"name": "L", "position": [1e400, 0, 0]})", "number overflow"}),
     [](const auto& info) { return CaseName(info.param.mentions); });
 
 }  // namespace

@@ -22,7 +22,7 @@ std::string ReadContentText(const std::filesystem::path& file) {
 Json ReadContentJson(const std::filesystem::path& file) {
     try {
         return Json::parse(ReadContentText(file));
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(ContentName(file) + ": not valid JSON: " + error.what());
     }
 }

@@ -271,7 +271,7 @@ std::shared_ptr<Prefab> LoadPrefabText(const std::string& text, const std::strin
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(file + ": not valid JSON: " + error.what());
     }
     auto prefab = std::make_shared<Prefab>();

@@ -18,7 +18,7 @@ Json ParseObject(const std::string& text, const std::string& file) {
     Json json;
     try {
         json = Json::parse(text);
-    } catch (const Json::parse_error& error) {
+    } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(file + ": not valid JSON: " + error.what());
     }
     if (!json.is_object())

@@ -161,10 +161,15 @@ void FirebaseWrapper::SaveCache() {
 }
 
 void FirebaseWrapper::DeleteCache() {
+    // A save of the cache still queued would otherwise bring it back after the delete.
+    if (_fileWriter)
+        _fileWriter->WaitIdle();
     DeleteCache(_remoteConfigCachePath);
 }
 
 void FirebaseWrapper::DeleteCache(const std::string& path) {
+    // Every save of the game goes through the shared writer: none still queued may land after this.
+    engine::AsyncFileWriter::Shared()->WaitIdle();
     std::error_code ec;
     std::filesystem::remove(path, ec);
     if (ec)
