@@ -15,6 +15,20 @@ void LevelManager::Initialize(Data& data) {
             if ((name.find("white") != std::string::npos) == white)
                 filtered->names.push_back(name);
     _levelList = filtered;
+    WarmUpFirstLevel(data);
+}
+
+// The game starts its first level a frame after this one. Reading that level's template now, with
+// the templates, meshes and clips it names, leaves them in the resource cache, so the frame that
+// shows the first level costs no more than a retry's. A template that cannot be read is reported
+// when the level starts, as it would be without this.
+void LevelManager::WarmUpFirstLevel(Data& data) const {
+    if (maxLevel() == 0)
+        return;
+    try {
+        Resources::Load<Prefab>("Levels/" + GetLevelName(data.user->level) + "/Level");
+    } catch (const std::exception&) {
+    }
 }
 
 std::string LevelManager::GetLevelName(int level) const {

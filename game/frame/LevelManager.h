@@ -25,5 +25,6 @@ public:
     void SetLevelList(std::shared_ptr<LevelList> list) { _levelList = std::move(list); }
 
 private:
+    void WarmUpFirstLevel(Data& data) const;
     std::shared_ptr<LevelList> _levelList;
 };
