@@ -26,7 +26,7 @@ void LevelManager::WarmUpFirstLevel(Data& data) const {
     if (maxLevel() == 0)
         return;
     try {
-        Resources::Load<Prefab>("Levels/" + GetLevelName(data.user->level) + "/Level");
+        Resources::Load<Prefab>(LevelPath(data.user->level));
     } catch (const std::exception&) {
     }
 }
@@ -42,8 +42,12 @@ std::string LevelManager::GetLevelName(int level) const {
     return _levelList->names[static_cast<size_t>(index)];
 }
 
+std::string LevelManager::LevelPath(int level) const {
+    return "Levels/" + GetLevelName(level) + "/Level";
+}
+
 std::shared_ptr<Prefab> LevelManager::GetLevelPrefab(int level) const {
-    std::string path = "Levels/" + GetLevelName(level) + "/Level";
+    std::string path = LevelPath(level);
     Log::Info(path);
     return Resources::Load<Prefab>(path);
 }

@@ -25,6 +25,8 @@ public:
     void SetLevelList(std::shared_ptr<LevelList> list) { _levelList = std::move(list); }
 
 private:
+    // The resource path of a level's template.
+    std::string LevelPath(int level) const;
     void WarmUpFirstLevel(Data& data) const;
     std::shared_ptr<LevelList> _levelList;
 };

@@ -12,10 +12,10 @@ namespace engine {
 
 namespace {
 
-// Four iterations hold the fifteen-body chains within their cones at those sub-steps, given the
-// look-ahead of joint limits and contacts and the steadier limbs (WorldJoints.cpp): a landing
-// bends a limb at most a degree past its cone and opens a joint by at most a centimetre and a
-// half, against 0.9 cm at five iterations, for a fifth less work.
+// Four iterations hold the fifteen-body chains within their cones at the sub-steps a step is cut
+// into (WorldSubSteps.cpp), given the look-ahead of joint limits and contacts and the steadier
+// limbs (WorldJoints.cpp): a landing bends a limb at most a degree past its cone and opens a joint
+// by at most a centimetre and a half, against 0.9 cm at five iterations, for a fifth less work.
 constexpr int kSolverIterations = 4;
 // Contacts are found while the shapes are still this far apart, and the solver lets them close
 // no faster than to touch within the sub-step: a limb falling onto the floor is slowed before it

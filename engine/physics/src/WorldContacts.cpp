@@ -24,17 +24,18 @@ void PhysicsWorld::Impl::AddContactPoint(ContactMap& pairs, int subStep, Collide
         fresh = true;
     }
     if (fresh) {
-        pair.a = a->collider;
-        pair.b = b->collider;
-        pair.bodyA = const_cast<Rigidbody*>(a->built.owner);
-        pair.bodyB = const_cast<Rigidbody*>(b->built.owner);
-        pair.trigger = trigger;
-        pair.subStep = subStep;
-        auto velocityOf = [this](const ColliderEntry* c) {
-            BodyEntry* body = c->built.owner ? FindBody(c->built.owner) : nullptr;
+        BodyEntry* bodyA = a->built.owner ? FindBody(a->built.owner) : nullptr;
+        BodyEntry* bodyB = b->built.owner ? FindBody(b->built.owner) : nullptr;
+        auto velocityOf = [](const BodyEntry* body) {
             return body && body->rb ? FromBullet(body->rb->getLinearVelocity()) : Vector3::zero();
         };
-        pair.relativeVelocity = velocityOf(b) - velocityOf(a);
+        pair.a = a->collider;
+        pair.b = b->collider;
+        pair.bodyA = bodyA ? bodyA->body : nullptr;
+        pair.bodyB = bodyB ? bodyB->body : nullptr;
+        pair.trigger = trigger;
+        pair.subStep = subStep;
+        pair.relativeVelocity = velocityOf(bodyB) - velocityOf(bodyA);
     }
     if (trigger)
         return;
