@@ -11,11 +11,11 @@
 #include "engine/camera/PathFollower.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/FrameProfiler.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ResourcesUtil.h"
 #include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ResourcesUtil.h"
 
 namespace {
 

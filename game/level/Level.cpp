@@ -4,13 +4,13 @@
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
 #include "input/DfButton.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "replay/LevelRecorder.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ManualCoroutine.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
 

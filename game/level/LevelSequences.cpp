@@ -4,9 +4,6 @@
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CinemachineImpulseSource.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "level/LevelUtil.h"
@@ -15,6 +12,9 @@
 #include "replay/LevelRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ManualCoroutine.h"
 
 namespace {
 

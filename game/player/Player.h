@@ -6,13 +6,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/ik/FullBodyBipedIk.h"
-#include "frame/EventData.h"
-#include "frame/IkTypes.h"
 #include "input/DfButton.h"
 #include "player/PlayerIkCollider.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
 #include "player/PlayerIkUiArrow.h"
+#include "state/EventData.h"
+#include "state/IkTypes.h"
 
 class Data;
 namespace engine {

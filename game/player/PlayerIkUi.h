@@ -8,8 +8,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/IkTypes.h"
 #include "player/PlayerIkTransform.h"
+#include "state/IkTypes.h"
 
 // One on-screen handle of the fighter's body. While idle it sits on its bone; held, it sits on its
 // target, which follows the pointer, and shows the lit picture.

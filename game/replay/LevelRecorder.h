@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "Engine.h"
-#include "frame/EventData.h"
 #include "replay/SoundRecorder.h"
+#include "state/EventData.h"
 
 class Data;
 

@@ -1,11 +1,13 @@
 #include "ui/UiManager.h"
 
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
 
 void UiManager::Initialize(Data& data) {
-    if (_replay)
+    if (_replay) {
+        _replay->Bind(data);
         _replay->Initialize();
+    }
     if (_clearLevel)
         _clearLevel->Initialize();
     if (_failLevel)

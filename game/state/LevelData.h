@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "Engine.h"
-#include "frame/EventData.h"
-#include "frame/LevelConstants.h"
+#include "state/EventData.h"
+#include "state/LevelConstants.h"
 
 namespace engine {
 class PlayableDirector;

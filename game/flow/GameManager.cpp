@@ -1,15 +1,16 @@
-#include "frame/GameManager.h"
+#include "flow/GameManager.h"
 
 #include <stdexcept>
 
 #include "engine/runtime/FrameProfiler.h"
-#include "frame/Data.h"
-#include "frame/LevelManager.h"
+#include "flow/LevelManager.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
+#include "player/MainCamera.h"
 #include "replay/CameraManager.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
 
@@ -25,15 +26,26 @@ CameraManager* GameManager::camera() const {
     return _camera.get();
 }
 
+namespace {
+engine::Camera* GameMainCamera() {
+    GameManager* game = GameManager::instance();
+    CameraManager* cameras = game ? game->camera() : nullptr;
+    return cameras ? cameras->mainCamera() : nullptr;
+}
+}  // namespace
+
 void GameManager::OnDestroy() {
-    if (_instance == this)
+    if (_instance == this) {
         _instance = nullptr;
+        SetPlayerMainCameraSource(nullptr);
+    }
 }
 
 void GameManager::Initialize(Data& data) {
     Log::Info("[GameManager.CoInitialize]");
     _instance = this;
     _data = &data;
+    SetPlayerMainCameraSource(GameMainCamera);
     if (!_camera || !_level || !_effect || !_ui || !_debug)
         throw std::runtime_error("[GameManager.Initialize] a manager reference of \"" + GetName() +
                                  "\" is not set");

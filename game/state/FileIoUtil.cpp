@@ -1,4 +1,4 @@
-#include "frame/FileIoUtil.h"
+#include "state/FileIoUtil.h"
 
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"

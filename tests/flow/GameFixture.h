@@ -10,9 +10,9 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/MainThread.h"
-#include "frame/FileIoUtil.h"
-#include "frame/GameTypes.h"
-#include "frame/UserData.h"
+#include "flow/GameTypes.h"
+#include "state/FileIoUtil.h"
+#include "state/UserData.h"
 
 // A private persistent data folder and a running scene per test.
 class GameTest : public ::testing::Test {

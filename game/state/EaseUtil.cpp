@@ -1,4 +1,4 @@
-#include "frame/EaseUtil.h"
+#include "state/EaseUtil.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "frame/TransformExtension.h"
+#include "state/TransformExtension.h"
 
 void TransformExtension::DestroyAllChildren(Transform* transform) {
     for (int i = 0; i < transform->childCount(); ++i)

@@ -1,9 +1,9 @@
 #include "GameFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
-#include "frame/Data.h"
-#include "frame/LevelManager.h"
-#include "frame/MainManager.h"
+#include "flow/LevelManager.h"
+#include "flow/MainManager.h"
+#include "state/Data.h"
 
 namespace {
 

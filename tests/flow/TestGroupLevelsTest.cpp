@@ -5,9 +5,9 @@
 #include "GameFixture.h"
 #include "engine/assets/Prefab.h"
 #include "engine/core/Instantiate.h"
-#include "frame/Data.h"
-#include "frame/LevelList.h"
-#include "frame/MainManager.h"
+#include "flow/MainManager.h"
+#include "state/Data.h"
+#include "state/LevelList.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "frame/GameData.h"
-#include "frame/LevelData.h"
-#include "frame/UserData.h"
+#include "state/GameData.h"
+#include "state/LevelData.h"
+#include "state/UserData.h"
 
 // Root of the shared state, created once at start-up and passed to every manager.
 class Data {

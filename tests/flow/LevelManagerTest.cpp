@@ -1,7 +1,7 @@
 #include "GameFixture.h"
-#include "frame/Data.h"
-#include "frame/LevelManager.h"
+#include "flow/LevelManager.h"
 #include "level/Level.h"
+#include "state/Data.h"
 
 namespace {
 

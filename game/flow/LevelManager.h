@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Engine.h"
-#include "frame/LevelList.h"
+#include "state/LevelList.h"
 
 class Data;
 

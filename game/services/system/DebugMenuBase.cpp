@@ -1,4 +1,4 @@
-#include "ui/DebugMenuBase.h"
+#include "services/system/DebugMenuBase.h"
 
 #include "curves/NumberText.h"
 #include "engine/runtime/Application.h"

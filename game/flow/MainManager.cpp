@@ -1,13 +1,13 @@
-#include "frame/MainManager.h"
+#include "flow/MainManager.h"
 
 #include <clocale>
 #include <locale>
 #include <stdexcept>
 
-#include "frame/Data.h"
-#include "frame/GameManager.h"
-#include "frame/ManualCoroutine.h"
+#include "flow/GameManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
+#include "state/ManualCoroutine.h"
 
 void MainManager::DescribeType(TypeBuilder<MainManager>& t) {
     t.Field("_system", &MainManager::_system).Field("_game", &MainManager::_game);

@@ -1,4 +1,4 @@
-#include "frame/ResourcesUtil.h"
+#include "state/ResourcesUtil.h"
 
 #include <stdexcept>
 

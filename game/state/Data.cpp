@@ -1,4 +1,4 @@
-#include "frame/Data.h"
+#include "state/Data.h"
 
 Data::Data()
     : process(std::make_shared<ProcessData>()),

@@ -1,4 +1,4 @@
-#include "frame/ManualCoroutine.h"
+#include "state/ManualCoroutine.h"
 
 ManualCoroutine::ManualCoroutine(Routine routine, bool moveNext) {
     _coroutines.push_back(std::move(routine));

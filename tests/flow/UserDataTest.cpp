@@ -1,7 +1,7 @@
 #include "CaseName.h"
 #include "GameFixture.h"
-#include "frame/Data.h"
-#include "frame/FileIoUtil.h"
+#include "state/Data.h"
+#include "state/FileIoUtil.h"
 
 namespace {
 

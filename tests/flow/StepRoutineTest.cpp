@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CaseName.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
+#include "state/EaseUtil.h"
+#include "state/ManualCoroutine.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "frame/LevelManager.h"
+#include "flow/LevelManager.h"
 
 #include <stdexcept>
 
-#include "frame/Data.h"
-#include "frame/TransformExtension.h"
 #include "level/Level.h"
+#include "state/Data.h"
+#include "state/TransformExtension.h"
 
 void LevelManager::Initialize(Data& data) {
     TransformExtension::DestroyAllChildren(transform());

@@ -1,4 +1,4 @@
-#include "ui/FpsView.h"
+#include "services/system/FpsView.h"
 
 #include <algorithm>
 #include <cmath>

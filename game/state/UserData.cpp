@@ -1,4 +1,4 @@
-#include "frame/UserData.h"
+#include "state/UserData.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <random>
 
 #include "engine/runtime/Files.h"
-#include "frame/FileIoUtil.h"
+#include "state/FileIoUtil.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "GameFixture.h"
-#include "frame/ResourcesUtil.h"
-#include "frame/TransformExtension.h"
+#include "state/ResourcesUtil.h"
+#include "state/TransformExtension.h"
 
 namespace {
 
