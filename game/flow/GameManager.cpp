@@ -4,6 +4,7 @@
 
 #include "engine/runtime/FrameProfiler.h"
 #include "flow/LevelManager.h"
+#include "input/DfButton.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "player/MainCamera.h"
@@ -32,12 +33,18 @@ engine::Camera* GameMainCamera() {
     CameraManager* cameras = game ? game->camera() : nullptr;
     return cameras ? cameras->mainCamera() : nullptr;
 }
+
+void PlayClickSound(const std::string& name) {
+    if (Pelto::SoundManager::Instance)
+        Pelto::SoundManager::Instance->PlaySe(name);
+}
 }  // namespace
 
 void GameManager::OnDestroy() {
     if (_instance == this) {
         _instance = nullptr;
         SetPlayerMainCameraSource(nullptr);
+        DfButton::playClickSound = nullptr;
     }
 }
 
@@ -46,6 +53,7 @@ void GameManager::Initialize(Data& data) {
     _instance = this;
     _data = &data;
     SetPlayerMainCameraSource(GameMainCamera);
+    DfButton::playClickSound = PlayClickSound;
     if (!_camera || !_level || !_effect || !_ui || !_debug)
         throw std::runtime_error("[GameManager.Initialize] a manager reference of \"" + GetName() +
                                  "\" is not set");

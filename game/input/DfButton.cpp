@@ -2,6 +2,8 @@
 
 void DfButton::OnPointerClick(engine::PointerEventData&) {
     _justClicked = true;
+    if (!_clickSound.empty() && playClickSound)
+        playClickSound(_clickSound);
 }
 
 void DfButton::OnPointerDown(engine::PointerEventData&) {

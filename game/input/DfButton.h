@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 #include "Engine.h"
 #include "engine/ui/EventHandlers.h"
 
@@ -11,6 +14,10 @@ class DfButton : public Behaviour,
                  public engine::IPointerDownHandler,
                  public engine::IPointerUpHandler {
 public:
+    static void DescribeType(TypeBuilder<DfButton>& t) { t.Field("_clickSound", &DfButton::_clickSound); }
+    // Plays a click's sound by name; the game sets it up (no sound until it does).
+    static inline std::function<void(const std::string&)> playClickSound;
+
     bool justClicked() const { return _justClicked; }
     void SetJustClicked(bool value) { _justClicked = value; }
     bool justPointerDown() const { return _justPointerDown; }
@@ -37,6 +44,8 @@ protected:
 private:
     void ClearAll();
 
+    // The effect a click plays; none when empty.
+    std::string _clickSound;
     bool _justClicked = false;
     bool _justPointerDown = false;
     bool _justPointerUp = false;

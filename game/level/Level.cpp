@@ -92,6 +92,7 @@ Routine Level::CoSetIk() {
         slow = std::max(level.targetEnemy->slow(), slow);
     level.timeScale = slow;
     LevelUtil::SetTimeScale(data);
+    LevelUtil::PlaySe(data, "se_slow_in");
 
     player.SetFollowBone(true);
     player.SetIkWeight(0.0f);
@@ -128,6 +129,7 @@ Routine Level::CoResetIk(Data& data) {
 
 Routine Level::CoReturnToNormalTimeScale(Data& data, float delay, float duration) {
     co_yield ManualCoroutine::CoWait(delay, true);
+    LevelUtil::PlaySe(data, "se_slow_out");
     float from = data.level->timeScale;
     float to = data.level->normalTimeScale;
     CO_YIELD_ROUTINE(EaseUtil::CoLerp(

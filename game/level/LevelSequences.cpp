@@ -103,9 +103,7 @@ Routine Level::CoShield(Data& data, std::shared_ptr<ShieldData> shieldData) {
 
     level.impulseSource->GenerateImpulse({1.0f, 1.5f, 0.0f});
     EffectManager::Sparks(transform(), shieldData->hitPosition, EffectManager::kShieldSparksScale);
-    if (auto* system = data.game->system.get())
-        if (auto* sound = system->SoundManager())
-            sound->PlaySe("se_kick", 0.0f, false, true, 1.0f, 0.0f);
+    LevelUtil::PlaySe(data, "se_clank");
 
     co_yield ManualCoroutine::CoWait(0.2f, true);
     Player& player = *level.player;

@@ -41,6 +41,9 @@ public:
     static void RunCoroutine(Data& data);
     static void EndAttack(Data& data);
 
+    // An effect through the game's sound manager (none without one).
+    static void PlaySe(Data& data, const char* name);
+
     // Endings.
     static Routine CoClearLevel(Data& data);
     static Routine CoFailLevel(Data& data);
@@ -53,6 +56,17 @@ public:
     static constexpr const char* kDefaultCameras = "Cameras/Default";
     static constexpr const char* kReplayCameras = "Cameras/Replay";
     static constexpr const char* kFailedCameras = "Cameras/Failed";
+    static constexpr const char* kClearedCameras = "Cameras/Cleared";
+
+    // Framing: the opening shot holds every enemy and the fail shot the fighter; the clear shot
+    // (shown in place of the play cameras) the fighter and the last enemy struck; each enemy's
+    // replay camera that enemy.
+    static void FrameStartCameras(Data& data);
+    // The play group's opening camera, and how long before the first posing phase it hands over.
+    static constexpr const char* kOpeningCamera = "Opening";
+    static constexpr float kOpeningHandOver = 1.0f;
+    static void ShowClearCamera(Data& data);
+    static void FrameReplayCameras(Data& data, Transform* replayCameras);
 
     // The camera group at a path under the level root, or none.
     static GameObject* FindCameras(Data& data, const char* path);
@@ -63,6 +77,7 @@ public:
 
 private:
     static void ActivateStartCameras(Data& data);
+    static Routine CoOpeningShot(Data& data, Ref<GameObject> opening);
     static Routine CoScreenWhileTimelineRuns(Data& data, Routine screen);
     static void StartReplay(Data& data, Transform* replayCameras);
 };

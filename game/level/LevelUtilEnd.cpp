@@ -25,10 +25,13 @@ Routine LevelUtil::CoScreenWhileTimelineRuns(Data& data, Routine screen) {
 }
 
 Routine LevelUtil::CoClearLevel(Data& data) {
+    ShowClearCamera(data);
+    PlaySe(data, "se_clear");
     co_yield CoScreenWhileTimelineRuns(data, data.game->ui->CoClearLevel());
 }
 
 Routine LevelUtil::CoFailLevel(Data& data) {
+    PlaySe(data, "se_fail");
     co_yield CoScreenWhileTimelineRuns(data, data.game->ui->CoFailLevel());
 }
 
@@ -39,6 +42,7 @@ void LevelUtil::StartReplay(Data& data, Transform* replayCameras) {
     level.player->StartReplay(data);
     level.levelRecorder->StartReplay();
     data.game->ui->StartReplay();
+    FrameReplayCameras(data, replayCameras);
     ActivateOnlyChild(replayCameras, 0);
     for (const Ref<Enemy>& enemy : level.enemies)
         enemy->Replay(data);
@@ -52,8 +56,9 @@ Routine LevelUtil::CoClearLevelAndReplay(Data& data) {
     if (!replayGroup || !level.levelRecorder)
         co_return;
     level.replay = true;
-    if (GameObject* cameras = FindCameras(data, kDefaultCameras))
-        cameras->SetActive(false);
+    for (const char* shown : {kDefaultCameras, kClearedCameras})
+        if (GameObject* cameras = FindCameras(data, shown))
+            cameras->SetActive(false);
     replayGroup->SetActive(true);
     Transform* replayCameras = replayGroup->transform();
     StartReplay(data, replayCameras);
@@ -73,6 +78,8 @@ Routine LevelUtil::CoClearLevelAndReplay(Data& data) {
         }
         shown = recorder.VisitBlowsPassed(shown, [&](int, const AttackData& attack) {
             ActivateOnlyChild(replayCameras, attack.enemyIndex + 1);
+            // Each blow is seen at once from its own camera, which follows the struck enemy.
+            data.game->camera->Cut();
             if (attack.enemy)
                 attack.enemy->ReplayDamage(data, attack);
         });

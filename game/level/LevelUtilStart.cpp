@@ -46,6 +46,7 @@ void LevelUtil::StartLevel(Data& data, float timeScale) {
     level.player->StartLevel(data);
     for (const Ref<Enemy>& enemy : level.enemies)
         enemy->StartLevel(data);
+    FrameStartCameras(data);
 
     if (data.user->testReplay) {
         level.levelRecorder = root.gameObject()->AddComponent<LevelRecorder>();

@@ -42,6 +42,8 @@ void LevelUtil::ActivateStartCameras(Data& data) {
         cameras->SetActive(false);
     if (GameObject* cameras = FindCameras(data, kFailedCameras))
         cameras->SetActive(false);
+    if (GameObject* cameras = FindCameras(data, kClearedCameras))
+        cameras->SetActive(false);
 }
 
 void LevelUtil::UpdatePlayableDirector(Data& data) {

@@ -1,5 +1,7 @@
 // The per-frame helpers of the level update: time scale, permissions and the sequence runner.
 #include "level/LevelUtil.h"
+#include "services/sound/SoundManager.h"
+#include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "state/ManualCoroutine.h"
 
@@ -7,6 +9,12 @@ void LevelUtil::SetTimeScale(Data& data) {
     Time::timeScale = data.level->timeScale;
     // Physics keeps 50 steps per second of game time, however slow the game runs.
     Time::fixedDeltaTime = Time::timeScale * 0.02f;
+}
+
+void LevelUtil::PlaySe(Data& data, const char* name) {
+    if (auto* system = data.game->system.get())
+        if (auto* sound = system->SoundManager())
+            sound->PlaySe(name);
 }
 
 bool LevelUtil::SetIkEnabled(Data& data) {

@@ -1,5 +1,7 @@
 #include "replay/CameraManager.h"
 
+#include "replay/FramingCamera.h"
+
 #include <string>
 
 void CameraManager::DescribeType(TypeBuilder<CameraManager>& t) {
@@ -20,8 +22,17 @@ void CameraManager::StartReplay(Data&) {
 }
 
 void CameraManager::ManualLateUpdate(Data&) {
+#if SLOWSTRIKE_GAME_HAS_RENDER_CAMERA
+    // The framing cameras take their places before the brain reads them.
+    FramingCamera::UpdateActive(Time::deltaTime, _mainCamera.get());
+#endif
     if (_brain && _brain->m_UpdateMethod == engine::CameraBrain::UpdateMethod::ManualUpdate)
         _brain->ManualUpdate();
+}
+
+void CameraManager::Cut() {
+    if (_brain)
+        RestartBrain(_brain->m_UpdateMethod, "Cut");
 }
 
 void CameraManager::RestartBrain(engine::CameraBrain::UpdateMethod method, const char* operation) {

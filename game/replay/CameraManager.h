@@ -31,6 +31,9 @@ public:
     void StartLevel(Data& data);
     void StartReplay(Data& data);
     void ManualLateUpdate(Data& data);
+    // The brain's next update cuts to the live camera instead of blending to it (its update
+    // method stays).
+    void Cut();
 
 private:
     // Switching the brain off and on drops any blend in progress, so the new mode starts on a cut.

@@ -1,5 +1,7 @@
 #include "replay/PathDollyCart.h"
 
+#include "replay/FramingCamera.h"
+
 void PathDollyCart::SetCartPosition(float distanceAlongPath) {
     if (!m_Path)
         return;
@@ -15,4 +17,5 @@ void RegisterReplayCameraTypes() {
     if (registry.Find("PathDollyCart"))
         return;
     registry.Register<PathDollyCart, Behaviour>("PathDollyCart");
+    registry.Register<FramingCamera, Behaviour>("FramingCamera");
 }

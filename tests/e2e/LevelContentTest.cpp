@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "LevelCases.h"
 #include "LevelDrag.h"
 #include "LevelSession.h"
 #include "enemy/Enemy.h"
@@ -21,35 +22,6 @@
 #include "state/LevelList.h"
 
 namespace {
-
-struct LevelCase {
-    std::string name;
-    int index;          // in the list its group plays
-    std::string group;  // the A/B group that plays it
-};
-
-// Every level of the list, each in the group that plays it: the levels named with "white" belong
-// to the "TestWhite" group alone, the others to every other group.
-std::vector<LevelCase> LevelCases() {
-    Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
-    RegisterGameTypes();
-    std::vector<LevelCase> cases;
-    int plain = 0, white = 0;
-    if (auto list = Resources::Load<LevelList>("Levels/LevelList"))
-        for (const std::string& name : list->names) {
-            if (name.find("white") == std::string::npos)
-                cases.push_back({name, plain++, "Default"});
-            else
-                cases.push_back({name, white++, "TestWhite"});
-        }
-    Resources::UnloadAll();
-    return cases;
-}
-
-std::string Save(const LevelCase& level) {
-    return fmt::format("{{\"level\":{0},\"totalLevel\":{0},\"drawLineVibration\":false,\"test\":\"{1}\"}}\n",
-                       level.index, level.group);
-}
 
 // The blow on the enemy of the open set-IK phase: a kick under a shield, else a hand to the chest.
 bool StrikeTarget(LevelSession& session) {

@@ -24,7 +24,23 @@
 #include "state/FileIoUtil.h"
 #include "state/UserData.h"
 
-LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
+engine::PlatformOptions LevelSession::Headless(int width, int height, bool render) {
+    engine::PlatformOptions options;
+    options.headless = true;
+    options.render = render;
+    options.window = {"Slowstrike", width, height, true};
+    return options;
+}
+
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed)
+    : LevelSession(name, save, [windowed] {
+          engine::PlatformOptions options = Headless(540, 960, true);
+          options.headless = !windowed;
+          return options;
+      }()) {}
+
+LevelSession::LevelSession(const std::string& name, const std::string& save,
+                           const engine::PlatformOptions& platform) {
     // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
@@ -47,10 +63,7 @@ LevelSession::LevelSession(const std::string& name, const std::string& save, boo
     });
     engine::Scene::SetActive(&scene_);
     SetUpEngine(loop_);
-    engine::PlatformOptions options;
-    options.headless = !windowed;
-    options.window = {"Slowstrike", 540, 960, true};
-    platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
+    platform_ = std::make_unique<engine::PlatformLoop>(loop_, platform);
     auto prefab = Resources::Load<Prefab>("Scenes/Main");
     main_ = engine::Instantiate(prefab->root(), nullptr)->GetComponent<MainManager>();
 }

@@ -25,6 +25,10 @@ public:
     // game starts from (the user data file's text).
     // `windowed`: a real window on the display (needs one, such as Xvfb's) instead of the offscreen screen.
     explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false);
+    // The same on a platform of the caller's choice (logic only, another screen size).
+    LevelSession(const std::string& name, const std::string& save, const engine::PlatformOptions& platform);
+    // A headless platform of the given size, drawn or logic only.
+    static engine::PlatformOptions Headless(int width, int height, bool render);
     ~LevelSession();
 
     // One frame, with the pointer events queued since the last one.

@@ -44,7 +44,8 @@ DecodedSound DecodeSoundFile(const std::filesystem::path& path) {
         throw AudioError(fmt::format("sound file '{}' holds no samples", path.string()));
     }
     // Float sources (Vorbis among them) may overshoot full scale; clip instead of wrapping around.
-    sf_command(file.get(), SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+    // (Scaling them to the integer range instead would raise every such file to full scale.)
+    sf_command(file.get(), SFC_SET_CLIPPING, nullptr, SF_TRUE);
 
     DecodedSound sound;
     sound.channels = info.channels;

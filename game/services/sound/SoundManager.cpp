@@ -17,7 +17,8 @@ void SoundManager::DescribeType(engine::TypeBuilder<SoundManager>& type) {
         .Field("assetRootPath", &SoundManager::assetRootPath)
         .Field("silenceDb", &SoundManager::silenceDb)
         .Field("clipCacheSize", &SoundManager::clipCacheSize)
-        .Field("autoUpdate", &SoundManager::autoUpdate);
+        .Field("autoUpdate", &SoundManager::autoUpdate)
+        .Field("seStyles", &SoundManager::seStyles);
 }
 
 SoundManager::Channel SoundManager::CreateChannel(const std::string& name) {
@@ -66,12 +67,13 @@ bool SoundManager::Audible(float volume, float groupVolume) const {
     return !muted && silenceDb < masterVolume + groupVolume + volume;
 }
 
-SoundManager::Channel* SoundManager::ChooseSeChannel(const std::string& name, bool stopSame) {
+SoundManager::Channel* SoundManager::ChooseSeChannel(const std::vector<std::string>& names, bool stopSame) {
     Channel* idle = nullptr;
     Channel* earliest = nullptr;
     for (Channel& channel : seChannels) {
         if (channel.Busy()) {
-            if (stopSame && channel.ClipName() == name) {
+            if (stopSame && channel.ClipName() &&
+                std::find(names.begin(), names.end(), *channel.ClipName()) != names.end()) {
                 channel.StopImmediately();
                 return &channel;
             }
@@ -85,17 +87,45 @@ SoundManager::Channel* SoundManager::ChooseSeChannel(const std::string& name, bo
     return idle != nullptr ? idle : earliest;
 }
 
+const SeStyle* SoundManager::StyleOf(const std::string& name) const {
+    for (const SeStyle& style : seStyles) {
+        if (style.name == name && !style.variants.empty()) {
+            return &style;
+        }
+    }
+    return nullptr;
+}
+
+// Any variant but the one played last, so that two blows in a row never sound the same.
+const std::string& SoundManager::PickVariant(const SeStyle& style) {
+    const auto& variants = style.variants;
+    auto last = std::find(variants.begin(), variants.end(), lastVariant);
+    size_t pick = std::uniform_int_distribution<size_t>(0, variants.size() - 1)(variantRandom);
+    if (last != variants.end() && variants.size() > 1) {
+        size_t skip = static_cast<size_t>(last - variants.begin());
+        pick = (skip + 1 + pick % (variants.size() - 1)) % variants.size();
+    }
+    lastVariant = variants[pick];
+    return lastVariant;
+}
+
 void SoundManager::PlaySe(const std::string& name, float volume, bool loop, bool stopSame, float pitch,
                           float delay) {
     if (!Audible(volume, seVolume)) {
         return;
     }
-    Channel* channel = ChooseSeChannel(name, stopSame);
+    const SeStyle* style = StyleOf(name);
+    // A styled name's channel is found among all its variants: a blow stops the blow before it.
+    Channel* channel = ChooseSeChannel(style ? style->variants : std::vector<std::string>{name}, stopSame);
     if (channel == nullptr) {
         return;
     }
-    channel->RequestPlay(clipManager->Load(name), volume, seVolume + masterVolume, loop, pitch, delay, 0.0f,
+    const std::string clip = style ? PickVariant(*style) : name;
+    channel->RequestPlay(clipManager->Load(clip), volume, seVolume + masterVolume, loop, pitch, delay, 0.0f,
                          false, silenceDb);
+    if (style && style->duckDb > 0.0f) {
+        DuckBgm(style->duckDb, style->duckSeconds);
+    }
 }
 
 void SoundManager::StopSe(const std::string& name, float fadeDuration) {
@@ -206,8 +236,9 @@ void SoundManager::ManualUpdate(float deltaTime) {
     for (Channel& channel : seChannels) {
         channel.ManualUpdate(deltaTime, masterVolume + seVolume, silenceDb);
     }
+    ducking.Advance(deltaTime);
     for (Channel& channel : bgmChannels) {
-        channel.ManualUpdate(deltaTime, masterVolume + bgmVolume, silenceDb);
+        channel.ManualUpdate(deltaTime, masterVolume + bgmVolume + ducking.offset(), silenceDb);
     }
     if (bgmReserved && !bgmChannels[static_cast<size_t>(nextBgmChannelIndex)].Busy()) {
         bgmChannels[static_cast<size_t>(1 - nextBgmChannelIndex)].EndPause();

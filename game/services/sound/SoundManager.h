@@ -3,6 +3,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "services/sound/ClipManager.h"
 #include "services/sound/Decibel.h"
+#include "services/sound/MusicDucking.h"
+#include "services/sound/SeStyle.h"
 #include "services/sound/SoundChannel.h"
 #include "services/sound/SoundClip.h"
 
@@ -36,6 +39,8 @@ public:
     float silenceDb = -80.0f;
     int clipCacheSize = 32;
     bool autoUpdate = true;
+    // Effect names that play one of several clips and may duck the music (a blow).
+    std::vector<SeStyle> seStyles;
 
     std::vector<Channel> seChannels;
     std::vector<Channel> bgmChannels;
@@ -62,6 +67,13 @@ public:
     bool BgmLooping() const;
     std::optional<std::string> BgmName() const;
 
+    // Holds the music `decibels` down for `seconds` (unscaled), then lets it back up; the
+    // channels keep their own levels.
+    void DuckBgm(float decibels, float seconds) { ducking.Duck(decibels, seconds); }
+    float BgmDuckOffset() const { return ducking.offset(); }
+    // The clip the last PlaySe of a styled name picked.
+    const std::string& LastVariant() const { return lastVariant; }
+
     bool IsClipLoading(const std::string& name) const;
     bool IsAnyClipLoading(const std::vector<std::string>& names) const;
 
@@ -85,7 +97,9 @@ protected:
 
 private:
     Channel CreateChannel(const std::string& name);
-    Channel* ChooseSeChannel(const std::string& name, bool stopSame);
+    Channel* ChooseSeChannel(const std::vector<std::string>& names, bool stopSame);
+    const SeStyle* StyleOf(const std::string& name) const;
+    const std::string& PickVariant(const SeStyle& style);
     void ChangeBgm(const std::optional<std::string>& name, float volume, bool loop, float fadeOut,
                    float fadeIn, float overlap, bool ignoreSame);
     Channel& CurrentBgmChannel() { return bgmChannels[static_cast<size_t>(1 - nextBgmChannelIndex)]; }
@@ -94,6 +108,10 @@ private:
     }
     bool Audible(float volume, float groupVolume) const;
     void Dispose();
+
+    MusicDucking ducking;
+    std::string lastVariant;
+    std::minstd_rand variantRandom{20261224u};
 };
 
 }  // namespace Pelto

@@ -30,16 +30,21 @@ Json LookEuler(Vector3 from, Vector3 at) {
     return Vec(std::round(pitch * 10) / 10, std::round(Yaw(d) * 10) / 10, 0);
 }
 
-// A fixed virtual camera at `eye` looking at `target`; `marker` names the level's marker component.
+// How a camera keeps its people in the picture (FramingCamera): one that stays only opens its
+// field of view to hold them; one that follows moves with them, looking the way it was placed.
+enum class Framing { Stay, Follow };
+
+// A virtual camera at `eye` looking at `target`; `marker` names the level's marker component.
 Json Camera(const std::string& name, Vector3 eye, Vector3 target, float fieldOfView,
-            const std::string& marker) {
+            const std::string& marker, Framing framing = Framing::Stay) {
     Json camera;
     camera["name"] = name;
     camera["position"] = Vec(eye.x, eye.y, eye.z);
     camera["euler"] = LookEuler(eye, target);
     camera["components"] =
         Json::array({Component("VirtualCamera", {{"m_Priority", 10}, {"m_FieldOfView", fieldOfView}}),
-                     Component("ImpulseListener", {{"m_Gain", 1}}), Component(marker, Json::object())});
+                     Component("ImpulseListener", {{"m_Gain", 1}}), Component(marker, Json::object()),
+                     Component("FramingCamera", {{"_follow", framing == Framing::Follow}})});
     return camera;
 }
 
@@ -64,7 +69,7 @@ Json ReplayCameras(const LevelDesign& design) {
         // Square to the line from the fighter, on the enemy's outer side.
         Vector3 side = Vector3{enemy.to.z, 0.0f, -enemy.to.x}.normalized() * (enemy.to.x < 0 ? -2.6f : 2.6f);
         Vector3 eye{between.x + side.x, 1.5f, between.z + side.z};
-        cameras.push_back(Camera(enemy.name, eye, between, 45, kReplayMarker));
+        cameras.push_back(Camera(enemy.name, eye, between, 45, kReplayMarker, Framing::Follow));
     }
     return cameras;
 }
@@ -86,12 +91,20 @@ Json PlayCamera(const LevelShot& shot) {
 
 Json Cameras(const LevelDesign& design) {
     float side = design.shot.eye.x < 0 ? -1.0f : 1.0f;
-    Json play = Json::array({PlayCamera(design.shot)});
-    Json failed = Json::array(
-        {Camera("Fallen", {side * 2.2f, 2.9f, -1.4f}, {side * 0.1f, 0.3f, 0.5f}, 55, "LevelCamera")});
+    // The opening shot looks the play camera's way from far enough back to hold everyone; it hands
+    // over to the play camera before the first posing phase.
+    Json opening = Camera("Opening", design.shot.eye, design.shot.target, design.shot.fieldOfView,
+                          "LevelCamera", Framing::Follow);
+    opening["components"][0]["fields"]["m_Priority"] = 11;
+    Json play = Json::array({PlayCamera(design.shot), opening});
+    Json failed = Json::array({Camera("Fallen", {side * 2.2f, 2.9f, -1.4f}, {side * 0.1f, 0.3f, 0.5f}, 55,
+                                      "LevelCamera", Framing::Follow)});
+    // The clear shot: the fighter and the last enemy struck, from the play camera's side.
+    Json cleared = Json::array(
+        {Camera("Cleared", {side * 3.0f, 1.9f, -1.8f}, {0, 0.9f, 1.0f}, 50, "LevelCamera", Framing::Follow)});
     return Group("Cameras",
                  Json::array({Group("Default", play), Group("Replay", ReplayCameras(design), false),
-                              Group("Failed", failed, false)}));
+                              Group("Failed", failed, false), Group("Cleared", cleared, false)}));
 }
 
 // The level's own sun; the level start softens its shadows.

@@ -73,7 +73,7 @@ Json LevelLabel(const std::string& at) {
 Json RetryButton() {
     return Element(
         "Retry", TopRight(160, 160, 40, 138),
-        Json::array({Picture("Sprites/ui_retry", White(), true), Component("DfButton", Json::object())}));
+        Json::array({Picture("Sprites/ui_retry", White(), true), Component("DfButton", {{"_clickSound", "se_click"}})}));
 }
 
 Json ClearScreen(const std::string& at) {
@@ -120,13 +120,13 @@ Json ReplayScreen(const std::string& at) {
     Json next =
         Element("Next", BottomCentre(520, 180, 240),
                 Json::array({Picture("Sprites/ui_next_button", White(), true),
-                             Component("DfButton", Json::object())}),
+                             Component("DfButton", {{"_clickSound", "se_click"}})}),
                 Json::array({Element("Text", {0, 0, 1, 1, 0.5f, 0.5f, -180, -44, -26, 6},
                                      Json::array({Label("下一关", 84, 40, kMiddleCenter, White())}))}));
     // Keeps the replay as a video; the line under it says how far the export is and where it went.
     Json save = Element("Save", TopRight(200, 96, 40, 170),
                         Json::array({Picture("Sprites/ui_save_button", White(), true),
-                                     Component("DfButton", Json::object())}),
+                                     Component("DfButton", {{"_clickSound", "se_click"}})}),
                         Json::array({Element("Text", Fill(20, 8),
                                              Json::array({Label("保存", 56, 24, kMiddleCenter, White())}))}));
     Json saveText = Element("SaveText", TopCentre(900, 80, 290),

@@ -24,6 +24,30 @@ Json Object(const std::string& name, Json components, Json children = Json::arra
     return object;
 }
 
+// The clear shot comes in quickly and the fail shot at once: they follow people already moving.
+// The opening shot hands over to the play camera before the first posing phase. (The replay cuts
+// between its cameras.)
+Json EndingBlends() {
+    auto cut = [](const char* camera) {
+        return Json{{"m_From", ""}, {"m_To", camera}, {"m_Blend", {{"m_Style", 0}, {"m_Time", 0}}}};
+    };
+    auto to = [](const char* camera, float seconds) {
+        return Json{{"m_From", ""}, {"m_To", camera}, {"m_Blend", {{"m_Style", 1}, {"m_Time", seconds}}}};
+    };
+    auto from = [](const char* camera, float seconds) {
+        return Json{{"m_From", camera}, {"m_To", ""}, {"m_Blend", {{"m_Style", 1}, {"m_Time", seconds}}}};
+    };
+    return Json::array({to("Cleared", 0.5f), cut("Fallen"), from("Opening", 0.8f)});
+}
+
+// A blow plays one of three hits and holds the music 9 dB down for 0.4 s, so that it stands out.
+Json SeStyles() {
+    return Json::array({{{"name", "se_kick"},
+                         {"variants", {"se_hit1", "se_hit2", "se_hit3"}},
+                         {"duckDb", 9},
+                         {"duckSeconds", 0.4}}});
+}
+
 Json MainCamera() {
     Json camera;
     camera["name"] = "Main Camera";
@@ -35,7 +59,7 @@ Json MainCamera() {
                                           {"nearClipPlane", 0.1},
                                           {"farClipPlane", 200},
                                           {"backgroundColor", Json::array({0.62, 0.74, 0.86, 1})}}),
-                     Component("CameraBrain", {{"m_UpdateMethod", 1}})});
+                     Component("CameraBrain", {{"m_UpdateMethod", 1}, {"m_CustomBlends", EndingBlends()}})});
     return camera;
 }
 
@@ -50,7 +74,8 @@ Json ResolutionSettingsJson() {
 // The services facade and the services placed under it.
 Json Services() {
     Json sound =
-        Object("SoundManager", Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}})}));
+        Object("SoundManager",
+               Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}, {"seStyles", SeStyles()}})}));
     // The debug menu opens after tapping the corners bottom left, top right, bottom right, top left, twice.
     Json hiddenCommand =
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));
