@@ -23,7 +23,11 @@ namespace {
 
 const char* const kCanvasPath = "Enemies/EnemyCanvas";
 const char* const kBloodPath = "Effects/Bloods_Red";
+const char* const kCriticalBloodPath = "Effects/Bloods_Critical";
+const char* const kSparksPath = "Effects/SparksHit";
 const Vector3 kImpulseVelocity{2.0f, 3.0f, 0.0f};
+// A critical blow shakes the camera this many times harder.
+constexpr float kCriticalShake = 2.2f;
 
 std::mt19937& SpinRandom() {
     static std::mt19937 random{std::random_device{}()};
@@ -150,10 +154,11 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
     if (auto* trail = GetComponentInChildren<EnemyAttackTrail>(); trail && trail->isActiveAndEnabled())
         trail->gameObject()->SetActive(false);
     ApplyKilledLook();
-    SpawnBlood(attackData.hitPosition);
+    bool critical = CriticalAt(attackData.hitPosition);
+    SpawnBlood(attackData.hitPosition, critical);
     if (_weakPointUi)
         _weakPointUi->SetActive(false);
-    EmitImpulse(data);
+    EmitImpulse(data, critical);
     RestartSkeleton();
     co_yield nullptr;
 
@@ -189,8 +194,9 @@ void Enemy::Replay(Data&) {
 
 void Enemy::ReplayDamage(Data& data, const AttackData& attackData) {
     ApplyKilledLook();
-    SpawnBlood(attackData.hitPosition);
-    EmitImpulse(data);
+    bool critical = CriticalAt(attackData.hitPosition);
+    SpawnBlood(attackData.hitPosition, critical);
+    EmitImpulse(data, critical);
 }
 
 void Enemy::ManualLateUpdate(Data& data) {
@@ -204,15 +210,24 @@ void Enemy::ApplyKilledLook() {
     KilledLook::Apply(*gameObject());
 }
 
-void Enemy::SpawnBlood(Vector3 hitPosition) {
-    Transform* hips = _animation ? _animation->GetBoneTransform(engine::HumanBodyBones::Hips) : nullptr;
-    GameObject* blood = ResourcesUtil::Instantiate(kBloodPath, hips ? hips : transform());
-    blood->transform()->SetPosition(hitPosition);
+bool Enemy::CriticalAt(Vector3 hitPosition) const {
+    return FlingForce(hitPosition, WeakPointBone(_animation.get(), _weakPointType)) >= kCriticalForce;
 }
 
-void Enemy::EmitImpulse(Data& data) {
+void Enemy::SpawnBlood(Vector3 hitPosition, bool critical) {
+    Transform* hips = _animation ? _animation->GetBoneTransform(engine::HumanBodyBones::Hips) : nullptr;
+    Transform* under = hips ? hips : transform();
+    std::vector<const char*> effects{kBloodPath};
+    // A critical blow: a second, bigger and faster spray, with sparks.
+    if (critical)
+        effects.insert(effects.end(), {kCriticalBloodPath, kSparksPath});
+    for (const char* path : effects)
+        ResourcesUtil::Instantiate(path, under)->transform()->SetPosition(hitPosition);
+}
+
+void Enemy::EmitImpulse(Data& data, bool critical) {
     if (engine::CinemachineImpulseSource* source = data.level->impulseSource.get())
-        source->GenerateImpulse(kImpulseVelocity);
+        source->GenerateImpulse(critical ? kImpulseVelocity * kCriticalShake : kImpulseVelocity);
 }
 
 void Enemy::DisableAnimators() {

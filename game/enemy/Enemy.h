@@ -80,8 +80,11 @@ public:
 
 private:
     void ApplyKilledLook();
-    void SpawnBlood(Vector3 hitPosition);
-    static void EmitImpulse(Data& data);
+    // Whether a blow at hitPosition is critical (it lands on the weak point).
+    bool CriticalAt(Vector3 hitPosition) const;
+    // A critical blow throws more blood, with sparks, and shakes the camera harder.
+    void SpawnBlood(Vector3 hitPosition, bool critical);
+    static void EmitImpulse(Data& data, bool critical);
     void DisableAnimators();
     // Kinematic bodies stay where they are when they turn dynamic; the object is switched off
     // and on so the simulation takes them afresh in their current pose.

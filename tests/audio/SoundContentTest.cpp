@@ -78,6 +78,31 @@ TEST(SoundContentTest, MusicIsASmallStereoLoop) {
     EXPECT_NEAR(music.interleaved[last + 1], music.interleaved[1], 0.05f);
 }
 
+// Every other effect: written again byte for byte, mono, a few seconds at most, at its peak, and
+// starting and ending without a step.
+TEST(SoundContentTest, EffectsRegenerateAndHaveTheirShape) {
+    TempFolder regenerated;
+    for (const soundgen::EffectFile& effect : soundgen::kEffects) {
+        SCOPED_TRACE(effect.name);
+        const auto committed = kSounds / (std::string(effect.name) + ".wav");
+        EXPECT_TRUE(Bytes(committed) == Bytes(soundgen::WriteEffect(regenerated.path(), effect)))
+            << "run soundgen and commit " << committed;
+        const auto sound = soundfiles::Read(committed);
+        EXPECT_EQ(sound.channels, 1);
+        EXPECT_LE(static_cast<double>(sound.frames) / sound.frequency, 3.0);
+        EXPECT_NEAR(20.0 * std::log10(Peak(sound)), effect.peakDecibels, 0.05);
+        EXPECT_LT(std::fabs(sound.interleaved.front()), 2e-3f);
+        EXPECT_LT(std::fabs(sound.interleaved.back()), 2e-3f);
+    }
+}
+
+// The music leaves room above it, also where Vorbis rings past the synthesised peak.
+TEST(SoundContentTest, MusicStaysUnderMinusOneDecibel) {
+    const auto music = soundfiles::Read(kSounds / soundgen::kLevelMusicFileName);
+    EXPECT_LE(20.0 * std::log10(Peak(music)), -1.0);
+    EXPECT_GE(20.0 * std::log10(Peak(music)), soundgen::kMusicPeakDecibels - 1.5) << "not needlessly quiet";
+}
+
 TEST(SoundContentTest, BothLoadAsClipsNamedAfterTheirFiles) {
     EXPECT_EQ(engine::AudioClip::LoadFromFile(kSounds / soundgen::kKickFileName)->name(), "se_kick");
     EXPECT_EQ(engine::AudioClip::LoadFromFile(kSounds / soundgen::kLevelMusicFileName)->name(), "bgm_level");

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "SoundFiles.h"
@@ -439,3 +440,51 @@ TEST_F(ClipCacheTest, UnloadingDropsOnlyUnheldClips) {
 }
 
 }  // namespace
+
+// A styled effect name: one of its variants per play, never the same twice running, a play stops
+// the variant still sounding (stopSame), and the music ducks under it, then comes back.
+class SoundManagerStyleTest : public SoundManagerTest {
+protected:
+    void SetUp() override {
+        SoundManagerTest::SetUp();
+        manager->seStyles = {{"hit", {"a", "b", "c"}, 9.0f, 0.4f}};
+    }
+};
+
+TEST_F(SoundManagerStyleTest, EachPlayPicksAnotherVariant) {
+    Preload({"a", "b", "c"});
+    std::string last;
+    std::set<std::string> heard;
+    for (int i = 0; i < 30; ++i) {
+        manager->PlaySe("hit");
+        const std::string picked = manager->LastVariant();
+        EXPECT_NE(picked, last) << "play " << i;
+        heard.insert(picked);
+        last = picked;
+        // The play before has been stopped: one channel holds a variant at any time.
+        int holding = 0;
+        for (const auto& name : SeClipNames())
+            holding += name && *name == picked ? 1 : 0;
+        EXPECT_EQ(holding, 1);
+        EXPECT_FALSE(manager->SePlaying("hit")) << "channels hold the variant's name";
+    }
+    EXPECT_EQ(heard, (std::set<std::string>{"a", "b", "c"}));
+}
+
+TEST_F(SoundManagerStyleTest, TheMusicDucksUnderAStyledEffectThenComesBack) {
+    manager->PlayBgm("music1", -6.0f);
+    Frame();
+    Frame(0.01f);
+    auto music = [&] { return SoundManager::ToDecibel(manager->bgmChannels[0].source->volume()); };
+    EXPECT_NEAR(music(), -6.0f, 1e-3f);
+    manager->PlaySe("hit");
+    Frame(0.01f);
+    EXPECT_NEAR(music(), -15.0f, 1e-3f) << "down at once";
+    Advance(0.35f, 0.01f);
+    EXPECT_NEAR(music(), -15.0f, 1e-3f) << "held";
+    Advance(0.4f, 0.01f);
+    EXPECT_NEAR(music(), -6.0f, 1e-3f) << "back within a quarter second after the hold";
+    manager->PlaySe("a");
+    Frame(0.01f);
+    EXPECT_NEAR(music(), -6.0f, 1e-3f) << "a plain effect leaves the music alone";
+}

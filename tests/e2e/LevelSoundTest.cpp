@@ -99,7 +99,7 @@ TEST(LevelSoundTest, TheMusicPlaysFromTheStartAndTheBlowSoundsWhenItLands) {
     std::shared_ptr<engine::AudioDevice> device = engine::AudioDevice::Shared();
     const Clock::time_point opened = Clock::now();
     auto since = [&] { return std::chrono::duration<double>(Clock::now() - opened).count(); };
-    double blowAt = -1;
+    double blowAt = -1, posingAt = -1;
     {
         LevelSession session(
             "LevelSound",
@@ -108,6 +108,8 @@ TEST(LevelSoundTest, TheMusicPlaysFromTheStartAndTheBlowSoundsWhenItLands) {
         int id = Log::Subscribe([&](const std::string& line, const std::string&, engine::LogType) {
             if (blowAt < 0 && line.starts_with("[Level.Attack] "))
                 blowAt = since();
+            if (posingAt < 0 && line.starts_with("[Level.CoSetIk]"))
+                posingAt = since();
         });
         bool landed = LandBlow(session);
         // Long enough for the kick to ring out.
@@ -134,7 +136,7 @@ TEST(LevelSoundTest, TheMusicPlaysFromTheStartAndTheBlowSoundsWhenItLands) {
     const size_t heard = FirstSound(mix);
     const double musicAt = double(heard) / kRate;
     EXPECT_LT(musicAt, 3.0) << "the music starts with the level";
-    ASSERT_LT(musicAt + 1.2, blowAt) << "a second of music alone before the blow";
+    ASSERT_LT(musicAt + 1.2, blowAt) << "a second of music before the blow";
     {
         std::vector<float> left(static_cast<size_t>(mix.frames)), right(left.size());
         for (size_t f = 0; f < left.size(); ++f)
@@ -146,24 +148,26 @@ TEST(LevelSoundTest, TheMusicPlaysFromTheStartAndTheBlowSoundsWhenItLands) {
         }
     }
 
-    // Take the music out, lined up on its first sound, fitted over the second before the blow.
+    // Take the music out, lined up on its first sound, fitted over the second before the posing
+    // phase (which opens with the slow motion's whoosh).
+    ASSERT_GT(posingAt, musicAt + 1.2) << "a second of music alone before the posing phase";
     const size_t offset = heard - std::min(heard, FirstSound(music));
-    const size_t fitFrom = static_cast<size_t>((blowAt - 1.1) * kRate);
+    const size_t fitFrom = static_cast<size_t>((posingAt - 1.1) * kRate);
     const size_t fitCount = static_cast<size_t>(kRate);
     MusicRemoved rest = RemoveMusic(mix, music, offset, fitFrom, fitCount);
     const std::vector<double> levels = Loudness(rest.left, rest.right);
-    const double quiet =
-        *std::max_element(levels.begin() + WindowAt(blowAt - 1.1), levels.begin() + WindowAt(blowAt - 0.1));
-    // The kick: the first loud sound left once the blow lands, a moment after it (the clip loads
-    // on its first play).
-    const auto kick = std::find_if(levels.begin() + WindowAt(blowAt - 0.1), levels.end(),
-                                   [](double level) { return level > 0.02; });
-    ASSERT_NE(kick, levels.end()) << "no sound besides the music after the blow";
+    const double quiet = *std::max_element(levels.begin() + WindowAt(posingAt - 1.1),
+                                           levels.begin() + WindowAt(posingAt - 0.1));
+    // The kick: the loudest sound left around the blow (the slow motion's whoosh, much softer, may
+    // still ring out as it lands), a moment after it (the clip loads on its first play).
+    ASSERT_GT(levels.size(), WindowAt(blowAt - 0.1));
+    const auto kick = std::max_element(levels.begin() + WindowAt(blowAt - 0.1),
+                                       levels.begin() + std::min(levels.size(), WindowAt(blowAt + 1.2)));
     const double kickAt = double(kick - levels.begin()) * kWindow;
-    const double kickPeak = *std::max_element(kick, std::min(levels.end(), kick + 10));
+    const double kickPeak = *kick;
     std::printf("music from %.2f s; blow logged at %.2f s; kick at %.2f s, peak %.4f; the rest before %.5f\n",
                 musicAt, blowAt, kickAt, kickPeak, quiet);
-    EXPECT_LT(quiet, 0.005) << "the music alone is all there is before the blow";
+    EXPECT_LT(quiet, 0.005) << "the music alone is all there is before the posing phase";
     EXPECT_GT(kickAt, blowAt - 0.05);
     EXPECT_LT(kickAt, blowAt + 1.0) << "the kick sounds as the blow lands";
     EXPECT_GT(kickPeak, 0.05);

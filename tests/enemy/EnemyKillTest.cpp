@@ -142,6 +142,34 @@ INSTANTIATE_TEST_SUITE_P(Blows, EnemyFling,
                                            FlingCase{"AwayFromTheWeakPoint", 0.9f, 5.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A blow on the weak point throws a second, bigger spray with sparks and shakes the camera harder;
+// one away from it throws the plain spray alone.
+TEST_F(EnemyKillTest, ACriticalBlowHasItsOwnBurstAndAStrongerShake) {
+    AddImpulseSource();
+    struct Case {
+        const char* name;
+        float fromWeakPoint;
+        bool critical;
+    };
+    std::vector<float> shakes;
+    for (Case c : {Case{"plain", 0.9f, false}, Case{"critical", 0.0f, true}}) {
+        SCOPED_TRACE(c.name);
+        engine::ImpulseManager::instance().Clear();
+        Enemy* enemy = Spawn("Enemies/Striker", {0, 0, 2}, 180);  // weak point: the head
+        ASSERT_TRUE(enemy);
+        Frames(2);
+        Vector3 hit = Bone(enemy, HumanBodyBones::Head)->position() + Vector3(c.fromWeakPoint, 0, 0);
+        Kill(enemy, Blow(enemy, hit, {0, 0, 1}));
+        Transform* hips = Bone(enemy, HumanBodyBones::Hips);
+        EXPECT_EQ(CountChildrenNamed(hips, "Bloods_Red(Clone)"), 1);
+        EXPECT_EQ(CountChildrenNamed(hips, "Bloods_Critical(Clone)"), c.critical ? 1 : 0);
+        EXPECT_EQ(CountChildrenNamed(hips, "SparksHit(Clone)"), c.critical ? 1 : 0);
+        ASSERT_EQ(engine::ImpulseManager::instance().impulses().size(), 1u);
+        shakes.push_back(engine::ImpulseManager::instance().impulses().front().velocity.magnitude());
+    }
+    EXPECT_GT(shakes[1], shakes[0] * 2.0f);
+}
+
 TEST_F(EnemyKillTest, ASecondKillChangesNothingAndEndsAtOnce) {
     AddImpulseSource();
     Enemy* enemy = Spawn("Enemies/Grunt", {0, 0, 2}, 180);

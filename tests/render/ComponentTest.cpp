@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Instantiate.h"
 #include "engine/core/Scene.h"
@@ -175,6 +177,41 @@ TEST_F(ParticleTest, BurstFliesOutAlongForwardFallsAndEnds) {
     particles->Simulate(0.3f);
     EXPECT_EQ(particles->particleCount(), 0);
     EXPECT_FALSE(particles->isPlaying());
+}
+
+// Drops thrown up and out come down, lie flat where they landed and soak away over settleTime;
+// drag slows them in the air; each drop has its own size within the variation.
+TEST_F(ParticleTest, DropsThatReachTheGroundLieThereAndFade) {
+    ParticleSystem* drops = MakeBurst(false);
+    drops->collideWithGround = true;
+    drops->startLifetime = 3.0f;
+    drops->settleTime = 2.0f;
+    drops->drag = 2.0f;
+    drops->sizeVariation = 0.5f;
+    drops->Play();
+    drops->Simulate(0.01f);
+    std::set<float> sizes;
+    for (const auto& p : drops->particles()) {
+        sizes.insert(p.size);
+        EXPECT_GE(p.size, 0.5f);
+        EXPECT_LE(p.size, 1.0f);
+    }
+    EXPECT_GT(sizes.size(), 1u) << "drops of different sizes";
+    for (int step = 0; step < 100; ++step)
+        drops->Simulate(0.01f);  // a second: every drop has fallen the metre to the ground
+    ASSERT_EQ(drops->particleCount(), 12) << "none dies in the air";
+    for (const auto& p : drops->particles()) {
+        EXPECT_TRUE(p.settled);
+        EXPECT_NEAR(p.position.y, 0.0f, 0.01f) << "on the ground, not under it";
+        EXPECT_EQ(p.velocity, Vector3::zero());
+        // Thrown at 4 m/s from a metre up, without drag a drop would land 1.75 m away or more.
+        EXPECT_LT(p.position.z, 1.5f) << "drag slows the flight";
+    }
+    Vector3 lying = drops->particles().front().position;
+    drops->Simulate(0.5f);
+    EXPECT_EQ(drops->particles().front().position, lying) << "a settled drop stays put";
+    drops->Simulate(1.5f);
+    EXPECT_EQ(drops->particleCount(), 0) << "gone once soaked away";
 }
 
 TEST_F(ParticleTest, ABurstTakesTheScaleOfItsObjectWhenItIsEmitted) {

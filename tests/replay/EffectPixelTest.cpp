@@ -4,6 +4,7 @@
 #include "engine/assets/Resources.h"
 #include "flow/GameTypes.h"
 #include "level/EffectManager.h"
+#include "state/ResourcesUtil.h"
 
 using namespace engine;
 
@@ -62,10 +63,41 @@ TEST_F(EffectPixelTest, SparksAtAQuarterScaleAreASmallerSprayAndBloodIsRed) {
     EXPECT_EQ(CountInThird(frame, 2, Spark), 0);
 }
 
+// A critical blow's spray (drawn on top of the plain one) covers far more of the picture; a moment
+// later the drops lie on the ground as splats, low in the picture, instead of hanging in the air.
+TEST_F(EffectPixelTest, ACriticalSprayIsBiggerAndBloodComesDownToTheGround) {
+    auto spray = [&](const char* path, float x) {
+        GameObject* blood = ResourcesUtil::Instantiate(path, level);
+        blood->transform()->SetPosition({x, 1, 0});
+        blood->transform()->SetRotation(Quaternion::Euler(-60, 0, 0));
+    };
+    spray("Effects/Bloods_Red", -1.0f);
+    spray("Effects/Bloods_Critical", 1.0f);
+    for (int frame = 0; frame < 9; ++frame)
+        loop.RunFrame(1.0f / 60.0f);
+    PixelFrame frame = ReadBack();
+    SaveForViewing("-flying");
+    const int plain = CountInThird(frame, 0, Blood), critical = CountInThird(frame, 2, Blood);
+    EXPECT_GT(plain, 30);
+    EXPECT_GT(critical, 2 * plain);
+    for (int frame = 0; frame < 72; ++frame)
+        loop.RunFrame(1.0f / 60.0f);
+    frame = ReadBack();
+    SaveForViewing("-landed");
+    int low = 0, high = 0;
+    for (int y = 0; y < frame.size.height; ++y)
+        for (int x = 0; x < frame.size.width; ++x)
+            if (Blood(frame.at(x, y)))
+                (y < frame.size.height / 4 ? low : high)++;
+    EXPECT_GT(low, 50) << "splats on the ground, at the bottom of the picture";
+    EXPECT_GT(low, high) << "the drops have come down";
+}
+
 TEST_F(EffectPixelTest, TheEffectsEndAndLeaveTheScene) {
     Ref<GameObject> sparks = EffectManager::Sparks(level, {0, 1, 0}, EffectManager::kShieldSparksScale);
     Ref<GameObject> blood = EffectManager::Blood(level, {0, 1, 0});
-    for (int frame = 0; frame < 120 && (sparks || blood); ++frame)
+    // Blood lies on the ground a while as it soaks away.
+    for (int frame = 0; frame < 240 && (sparks || blood); ++frame)
         loop.RunFrame(1.0f / 60.0f);
     EXPECT_FALSE(sparks) << "sparks stay in the scene";
     EXPECT_FALSE(blood) << "blood stays in the scene";

@@ -87,7 +87,7 @@ void main() {
     vec4 albedo = texture(uMainTex, vUv) * uColor * vColor;
     if (uRoundSprite) {
         float r = length(vQuadUv * 2.0 - 1.0);
-        albedo.a *= 1.0 - smoothstep(0.6, 1.0, r);
+        albedo.a *= 1.0 - smoothstep(0.2, 1.0, r);  // soft all the way from near the middle
     }
     if (!uLit) {
         fragColor = vec4(Hazed(albedo.rgb), albedo.a);

@@ -61,10 +61,14 @@ void ParticleSystem::Emit() {
     Vector3 origin = transform()->position();
     Vector3 lossy = transform()->lossyScale();
     float scale = (std::fabs(lossy.x) + std::fabs(lossy.y) + std::fabs(lossy.z)) / 3.0f;
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
     for (int i = 0; i < burstCount; ++i) {
         Particle particle;
         particle.position = origin;
-        particle.velocity = RandomDirection() * (startSpeed * scale);
+        Vector3 direction = RandomDirection();
+        float speed = startSpeed * (1.0f - Mathf::Clamp01(speedVariation) * unit(random_));
+        particle.velocity = direction * (speed * scale);
+        particle.size = 1.0f - Mathf::Clamp01(sizeVariation) * unit(random_);
         particle.lifetime = std::max(startLifetime, 1e-3f);
         particle.scale = scale;
         particles_.push_back(particle);
@@ -77,14 +81,32 @@ void ParticleSystem::Simulate(float dt) {
     if (burstPending_)
         PlaceBurst();
     Vector3 gravity = Vector3::down() * (kGravity * gravityModifier);
+    float keep = std::max(0.0f, 1.0f - drag * dt);
     for (Particle& particle : particles_) {
-        particle.velocity += gravity * (particle.scale * dt);
+        if (particle.settled) {
+            particle.settledAge += dt;
+            continue;
+        }
+        particle.velocity = (particle.velocity + gravity * (particle.scale * dt)) * keep;
         particle.position += particle.velocity * dt;
         particle.age += dt;
+        if (collideWithGround && particle.position.y <= groundHeight && particle.age < particle.lifetime)
+            Land(particle);
     }
-    std::erase_if(particles_, [](const Particle& p) { return p.age >= p.lifetime; });
+    std::erase_if(particles_, [this](const Particle& p) { return Dead(p); });
     if (particles_.empty())
         Finish();
+}
+
+// A drop that reaches the ground lies there, a little spread, at the colour it had.
+void ParticleSystem::Land(Particle& particle) const {
+    particle.position.y = groundHeight + 0.003f;
+    particle.velocity = Vector3::zero();
+    particle.settled = true;
+}
+
+bool ParticleSystem::Dead(const Particle& particle) const {
+    return particle.settled ? particle.settledAge >= settleTime : particle.age >= particle.lifetime;
 }
 
 void ParticleSystem::Finish() {
@@ -99,8 +121,19 @@ Bounds ParticleSystem::bounds() const {
     Bounds box(transform()->position(), Vector3::zero());
     for (const Particle& particle : particles_)
         box.Encapsulate(particle.position);
-    box.Expand(std::max(startSize, endSize));
+    // Splats spread and fast particles stretch past their set size.
+    box.Expand(std::max(startSize, endSize) * (2.5f + stretch * 10.0f));
     return box;
+}
+
+void ParticleSystem::AddQuad(DrawList& list, Vector3 centre, Vector3 right, Vector3 up, Vector3 normal,
+                             Color color) const {
+    std::uint32_t base = list.BeginStreamed();
+    const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
+    for (const Vector2& c : corners)
+        list.vertices.push_back(
+            {centre + right * c.x + up * c.y, normal, {c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f}, color});
+    list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
 void ParticleSystem::CollectDraws(DrawList& list, const ViewInfo& view) {
@@ -113,17 +146,29 @@ void ParticleSystem::CollectDraws(DrawList& list, const ViewInfo& view) {
         right = Vector3::right();
     Vector3 up = Vector3::Cross(view.cameraForward, right).normalized();
     for (const Particle& particle : particles_) {
-        float life = particle.age / particle.lifetime;
-        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f * particle.scale;
+        float life = Mathf::Clamp01(particle.age / particle.lifetime);
+        float half = Mathf::Lerp(startSize, endSize, life) * 0.5f * particle.scale * particle.size;
         Color color = Color::Lerp(startColor, endColor, life);
-        std::uint32_t base = list.BeginStreamed();
-        const Vector2 corners[4] = {{-1, -1}, {-1, 1}, {1, 1}, {1, -1}};
-        for (const Vector2& c : corners)
-            list.vertices.push_back({particle.position + (right * c.x + up * c.y) * half,
-                                     toCamera,
-                                     {c.x * 0.5f + 0.5f, c.y * 0.5f + 0.5f},
-                                     color});
-        list.indices.insert(list.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        if (particle.settled) {
+            // A splat on the ground, spreading a little as it soaks away.
+            float gone = Mathf::Clamp01(particle.settledAge / std::max(settleTime, 1e-3f));
+            color.a *= 1.0f - gone;
+            float spread = half * (1.6f + 0.6f * gone);
+            AddQuad(list, particle.position, Vector3::right() * spread, Vector3::forward() * spread,
+                    Vector3::up(), color);
+            continue;
+        }
+        // Along the flight as the camera sees it, drawn longer the faster the particle goes.
+        Vector3 along = up, across = right;
+        float length = half;
+        Vector3 flight =
+            particle.velocity - view.cameraForward * Vector3::Dot(particle.velocity, view.cameraForward);
+        if (stretch > 0.0f && flight.sqrMagnitude() > 1e-6f) {
+            along = flight.normalized();
+            across = Vector3::Cross(view.cameraForward, along).normalized();
+            length = half * (1.0f + stretch * particle.velocity.magnitude());
+        }
+        AddQuad(list, particle.position, across * half, along * length, toCamera, color);
     }
     DrawItem& item = list.AddStreamed(firstIndex, &drawMaterial(ShaderKind::Unlit));
     item.lit = false;

@@ -60,6 +60,7 @@ std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDes
         {"Enemies/EnemyCanvas.prefab.json", JsonText(EnemyCanvasPrefabJson())},
         {"Enemies/EnemyAttackCollider.prefab.json", JsonText(EnemyAttackColliderPrefabJson())},
         {"Effects/Bloods_Red.prefab.json", JsonText(BloodsRedPrefabJson())},
+        {"Effects/Bloods_Critical.prefab.json", JsonText(BloodsCriticalPrefabJson())},
         {"Effects/SparksHit.prefab.json", JsonText(SparksHitPrefabJson())},
         {"Scenes/Main.prefab.json", JsonText(MainSceneJson())},
         {"Pelto/Prefabs/DebugMenu.prefab.json", JsonText(DebugMenuPrefabJson())},

@@ -102,36 +102,57 @@ Json EnemyAttackColliderPrefabJson() {
     return volume;
 }
 
-Json BloodsRedPrefabJson() {
-    Json blood = Burst("Bloods_Red", {{"material", "Materials/EffectParticle"},
-                                      {"burstCount", 64},
-                                      {"startLifetime", 0.9},
-                                      {"startSpeed", 2.2},
-                                      {"spreadAngle", 70},
-                                      {"gravityModifier", 1},
-                                      {"startColor", Color(0.62f, 0.02f, 0.03f, 1)},
-                                      {"endColor", Color(0.3f, 0, 0.01f, 0)},
-                                      {"startSize", 0.1},
-                                      {"endSize", 0.04},
-                                      {"castShadows", false},
-                                      {"stopAction", 2}});
+// Blood: drops of every size that fly on with the blow, slow in the air, and lie on the ground
+// as splats that soak away; a critical blow throws twice as much, further.
+Json BloodBurst(const std::string& name, int count, float speed, float size) {
+    Json blood = Burst(name, {{"material", "Materials/EffectParticle"},
+                              {"burstCount", count},
+                              {"startLifetime", 1.6},
+                              {"startSpeed", Round(speed)},
+                              {"speedVariation", 0.65},
+                              {"spreadAngle", 70},
+                              {"gravityModifier", 1},
+                              {"drag", 0.6},
+                              {"stretch", 0.05},
+                              {"startColor", Color(0.58f, 0.01f, 0.03f, 0.95f)},
+                              {"endColor", Color(0.36f, 0, 0.02f, 0.8f)},
+                              {"startSize", Round(size)},
+                              {"endSize", Round(size * 0.6f)},
+                              {"sizeVariation", 0.7},
+                              {"collideWithGround", true},
+                              {"settleTime", 1.4},
+                              {"castShadows", false},
+                              {"stopAction", 2}});
     // Placed under the hips of an enemy that faces its attacker: turned round, the blood flies
     // on with the blow, a little upwards.
     blood["euler"] = Vec(-15, 180, 0);
     return blood;
 }
 
+Json BloodsRedPrefabJson() {
+    return BloodBurst("Bloods_Red", 56, 2.6f, 0.09f);
+}
+
+Json BloodsCriticalPrefabJson() {
+    return BloodBurst("Bloods_Critical", 120, 3.8f, 0.12f);
+}
+
+// Sparks: bright streaks that slow quickly and die out before they land.
 Json SparksHitPrefabJson() {
     return Burst("SparksHit", {{"material", "Materials/EffectParticle"},
-                               {"burstCount", 36},
-                               {"startLifetime", 0.35},
-                               {"startSpeed", 6},
+                               {"burstCount", 40},
+                               {"startLifetime", 0.4},
+                               {"startSpeed", 7},
+                               {"speedVariation", 0.5},
                                {"spreadAngle", 80},
                                {"gravityModifier", 0.6},
-                               {"startColor", Color(1, 0.92f, 0.55f, 1)},
+                               {"drag", 2.5},
+                               {"stretch", 0.08},
+                               {"startColor", Color(1, 0.95f, 0.65f, 1)},
                                {"endColor", Color(1, 0.45f, 0.1f, 0)},
-                               {"startSize", 0.045},
+                               {"startSize", 0.05},
                                {"endSize", 0},
+                               {"sizeVariation", 0.5},
                                {"castShadows", false},
                                {"stopAction", 2}});
 }

@@ -58,6 +58,7 @@ std::string WeakPointPng();
 Json EnemyCanvasPrefabJson();
 Json EnemyAttackColliderPrefabJson();
 Json BloodsRedPrefabJson();
+Json BloodsCriticalPrefabJson();
 Json SparksHitPrefabJson();
 
 // The debug manager's object with its panel; managerPath is where the object sits in the scene.

@@ -31,6 +31,8 @@ public:
     Vector3 DisplacementAt(Vector3 position, bool horizontalDistanceOnly = false);
     // Impulses still playing.
     int ActiveImpulseCount();
+    // The impulses added and not yet dropped.
+    const std::vector<Impulse>& impulses() const { return impulses_; }
     void Clear() { impulses_.clear(); }
 
 private:

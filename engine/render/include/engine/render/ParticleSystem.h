@@ -12,11 +12,13 @@ enum class ParticleStopAction { None, Disable, Destroy };
 
 // A burst effect (blood, sparks): Play emits burstCount particles at once from the object's
 // position into a cone around its forward direction; each lives startLifetime seconds, falls
-// with gravity and blends its colour and size from the start to the end values over its life.
-// Particles are camera-facing discs drawn in world space. A burst leaves from where its object
-// stands at the burst's first simulated step, so an effect instantiated and then placed (the
-// usual way) bursts at its place, not at the template's. A burst takes the scale of its object
-// then: a burst at scale 0.25 is the same spray a quarter the size (discs, speed and fall alike).
+// with gravity, slows with drag and blends its colour and size from the start to the end values
+// over its life. Particles are soft camera-facing discs drawn in world space, stretched along
+// their flight when `stretch` is set. With `collideWithGround` a particle that comes down to
+// `groundHeight` settles there as a flat splat and fades out over `settleTime`. A burst leaves from where its
+// object stands at the burst's first simulated step, so an effect instantiated and then placed (the usual
+// way) bursts at its place, not at the template's. A burst takes the scale of its object then: a burst at
+// scale 0.25 is the same spray a quarter the size (discs, speed and fall alike).
 class ParticleSystem : public Renderer {
 public:
     int burstCount = 30;
@@ -30,6 +32,16 @@ public:
     Color endColor{1.0f, 1.0f, 1.0f, 0.0f};
     float startSize = 0.1f;
     float endSize = 0.0f;
+    // Each particle's size and speed fall short of the set ones by up to this fraction.
+    float sizeVariation = 0.0f;
+    float speedVariation = 0.0f;
+    // Air resistance: the fraction of its speed a particle loses per second.
+    float drag = 0.0f;
+    // A flying particle is drawn this much longer per m/s of its speed, along its flight.
+    float stretch = 0.0f;
+    bool collideWithGround = false;
+    float groundHeight = 0.0f;
+    float settleTime = 1.0f;
     bool playOnAwake = true;
     bool useUnscaledTime = false;
     ParticleStopAction stopAction = ParticleStopAction::None;
@@ -46,6 +58,13 @@ public:
             .Field("endColor", &ParticleSystem::endColor)
             .Field("startSize", &ParticleSystem::startSize)
             .Field("endSize", &ParticleSystem::endSize)
+            .Field("sizeVariation", &ParticleSystem::sizeVariation)
+            .Field("speedVariation", &ParticleSystem::speedVariation)
+            .Field("drag", &ParticleSystem::drag)
+            .Field("stretch", &ParticleSystem::stretch)
+            .Field("collideWithGround", &ParticleSystem::collideWithGround)
+            .Field("groundHeight", &ParticleSystem::groundHeight)
+            .Field("settleTime", &ParticleSystem::settleTime)
             .Field("playOnAwake", &ParticleSystem::playOnAwake)
             .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)
             .Field("stopAction", &ParticleSystem::stopAction)
@@ -59,6 +78,11 @@ public:
         float lifetime = 1.0f;
         // The object's scale at emission.
         float scale = 1.0f;
+        // This particle's share of the set size.
+        float size = 1.0f;
+        // Lying on the ground: its life stands still and it fades over settleTime.
+        bool settled = false;
+        float settledAge = 0.0f;
     };
 
     // Emits a new burst (particles still alive stay); until its first step it follows its object.
@@ -82,6 +106,10 @@ private:
     void PlaceBurst();
     void Finish();
     Vector3 RandomDirection();
+    void Land(Particle& particle) const;
+    bool Dead(const Particle& particle) const;
+    void AddQuad(DrawList& list, Vector3 centre, Vector3 right, Vector3 up, Vector3 normal,
+                 Color color) const;
 
     std::vector<Particle> particles_;
     std::mt19937 random_;
