@@ -12,9 +12,13 @@ struct ShieldData;
 // The root of a level template: runs one level attempt, its per-frame update and its sequences.
 class Level : public Behaviour {
 public:
-    static void DescribeType(TypeBuilder<Level>& t) { t.Field("_timeScale", &Level::_timeScale); }
+    static void DescribeType(TypeBuilder<Level>& t) {
+        t.Field("_timeScale", &Level::_timeScale).Field("_shadowStrength", &Level::_shadowStrength);
+    }
 
     float timeScale() const { return _timeScale; }
+    // How dark the level's shadows are: the level start gives it to every light.
+    float shadowStrength() const { return _shadowStrength; }
 
     // One level attempt: plays the level until it is cleared, failed or abandoned for a retry,
     // then runs its ending.
@@ -39,5 +43,6 @@ private:
 
     // The level's normal global time scale.
     float _timeScale = 1.0f;
+    float _shadowStrength = 0.5f;
     Data* _data = nullptr;
 };

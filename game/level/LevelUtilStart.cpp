@@ -41,7 +41,7 @@ void LevelUtil::StartLevel(Data& data, float timeScale) {
 
     ActivateStartCameras(data);
     for (engine::Light* light : root.GetComponentsInChildren<engine::Light>())
-        light->shadowStrength = 0.5f;
+        light->shadowStrength = root.shadowStrength();
 
     level.player->StartLevel(data);
     for (const Ref<Enemy>& enemy : level.enemies)

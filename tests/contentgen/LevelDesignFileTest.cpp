@@ -59,6 +59,32 @@ TEST(LevelDesignFile, ReadsEveryFieldAndFillsWhatIsLeftOut) {
     EXPECT_FLOAT_EQ(design.replayOverview.eye.x, -3.4f);  // on the play camera's side
     EXPECT_EQ(design.groundMaterial, "Ground_LevelGood");
     EXPECT_FLOAT_EQ(design.sky.zenith.x, contentgen::PaleSkyFor(design.sun, design.groundColor).zenith.x);
+    // No fill, shadow strength or props: a fill from the camera's side, the usual shadows, no scenery.
+    EXPECT_EQ(design.fill.euler, std::nullopt);
+    EXPECT_FLOAT_EQ(design.fill.intensity, 0.35f);
+    EXPECT_FLOAT_EQ(design.shadowStrength, 0.5f);
+    EXPECT_TRUE(design.props.empty());
+}
+
+TEST(LevelDesignFile, ReadsTheFillTheShadowsAndTheProps) {
+    TempFolder folder;
+    Json json = GoodDesign();
+    json["light"]["fill"] = {{"euler", {30, 200, 0}}, {"color", {0.8, 0.85, 1}}, {"intensity", 0.6}};
+    json["light"]["shadowStrength"] = 0.3;
+    json["props"] = Json::parse(R"([{"kind": "wall", "position": [0, 0, 7]},
+                                   {"kind": "crate", "position": [-3, 0, 5], "yaw": 20, "scale": 0.8}])");
+    Write(folder / "LevelLit.json", json);
+    contentgen::LevelDesign design = contentgen::ReadLevelDesignFile(folder / "LevelLit.json");
+    ASSERT_TRUE(design.fill.euler);
+    EXPECT_FLOAT_EQ(design.fill.euler->y, 200.0f);
+    EXPECT_FLOAT_EQ(design.fill.intensity, 0.6f);
+    EXPECT_FLOAT_EQ(design.shadowStrength, 0.3f);
+    ASSERT_EQ(design.props.size(), 2u);
+    EXPECT_EQ(design.props[0].kind, "wall");
+    EXPECT_FLOAT_EQ(design.props[0].scale, 1.0f);
+    EXPECT_EQ(design.props[1].kind, "crate");
+    EXPECT_FLOAT_EQ(design.props[1].yaw, 20.0f);
+    EXPECT_FLOAT_EQ(design.props[1].scale, 0.8f);
 }
 
 struct RefusalCase {
@@ -143,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"a ground already taken", [](Json& d) { d["ground"]["material"] = "Ground_LevelGood"; },
                     "LevelGood.json: field \"ground.material\": \"Ground_LevelGood\" is already the ground "
                     "of LevelBad.json"},
+        RefusalCase{"an unknown prop",
+                    [](Json& d) { d["props"] = Json::parse(R"([{"kind": "tree", "position": [0, 0, 6]}])"); },
+                    "LevelBad.json: field \"props[0].kind\": \"tree\" is not one of post, crate, wall"},
+        RefusalCase{"shadows beyond black", [](Json& d) { d["light"]["shadowStrength"] = 1.5; },
+                    "LevelBad.json: field \"light.shadowStrength\": 1.5 is outside 0 to 1"},
+        RefusalCase{"an unknown fill field",
+                    [](Json& d) {
+                        d["light"]["fill"] = {{"strength", 1}};
+                    },
+                    "LevelBad.json: field \"light.fill.strength\": unknown field"},
         RefusalCase{"not JSON", [](Json& d) { d = "{"; },
                     "LevelBad.json: the file: expected an object in braces"}),
     [](const auto& info) { return CaseNameOf(info.param.mistake); });

@@ -44,11 +44,13 @@ TEST_P(LevelContent, EveryEnemyFallsToABlowAndTheLevelClears) {
     std::shared_ptr<LevelData> data = session.data().level;
     ASSERT_EQ(data->name, level.name);
     ASSERT_FALSE(data->enemies.empty());
-    // The level's own sun is the light that shines, with the soft shadows the level start gives it.
-    ASSERT_FALSE(engine::Light::enabledLights().empty());
+    // The level's own sun is the light that shines, with the soft shadows the level start gives it
+    // (the level's own strength), and a fill light beside it.
+    ASSERT_EQ(engine::Light::enabledLights().size(), 2u);
     engine::Light* sun = engine::Light::enabledLights().front();
     EXPECT_TRUE(sun->transform()->IsChildOf(data->root->transform())) << "the main scene brings no light";
-    EXPECT_FLOAT_EQ(sun->shadowStrength, 0.5f);
+    EXPECT_FLOAT_EQ(sun->shadowStrength, data->root->shadowStrength());
+    EXPECT_EQ(engine::Light::enabledLights().back()->shadows, engine::LightShadows::None) << "the fill";
     EXPECT_TRUE(engine::Sky::enabledSkies().size() == 1 &&
                 engine::Sky::enabledSkies().front()->transform()->IsChildOf(data->root->transform()))
         << "the level brings its sky";

@@ -51,6 +51,8 @@ uniform bool uRoundSprite;
 uniform vec3 uLightDirection;  // towards the light
 uniform vec3 uLightColor;      // colour times intensity
 uniform vec3 uAmbient;
+uniform vec3 uFillDirection;  // towards the fill light, which casts no shadow
+uniform vec3 uFillColor;      // black without one
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowStrength;
 uniform bool uReceiveShadows;
@@ -98,7 +100,7 @@ void main() {
     float shadow = 1.0;
     if (uReceiveShadows && uShadowStrength > 0.0 && facing > 0.0)
         shadow = mix(1.0, Visibility(facing), uShadowStrength);
-    vec3 light = uAmbient + uLightColor * max(facing, 0.0) * shadow;
+    vec3 light = uAmbient + uLightColor * max(facing, 0.0) * shadow + uFillColor * max(dot(n, uFillDirection), 0.0);
     fragColor = vec4(Hazed(albedo.rgb * light), albedo.a);
 }
 )";
@@ -171,6 +173,8 @@ SceneProgram BuildSceneProgram() {
     p.lightDirection = at("uLightDirection");
     p.lightColor = at("uLightColor");
     p.ambient = at("uAmbient");
+    p.fillDirection = at("uFillDirection");
+    p.fillColor = at("uFillColor");
     p.shadowMap = at("uShadowMap");
     p.shadowStrength = at("uShadowStrength");
     p.receiveShadows = at("uReceiveShadows");

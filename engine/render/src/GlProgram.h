@@ -10,7 +10,7 @@ struct SceneProgram {
     GLuint id = 0;
     GLint model = -1, viewProjection = -1, normalMatrix = -1, shadowMatrix = -1, mainTexST = -1;
     GLint color = -1, mainTex = -1, lit = -1, roundSprite = -1;
-    GLint lightDirection = -1, lightColor = -1, ambient = -1;
+    GLint lightDirection = -1, lightColor = -1, ambient = -1, fillDirection = -1, fillColor = -1;
     GLint shadowMap = -1, shadowStrength = -1, receiveShadows = -1, shadowTexel = -1, softShadows = -1;
     GLint shadowBias = -1;
     GLint cameraPosition = -1, hazeColor = -1, hazeStart = -1, hazeEnd = -1;

@@ -36,6 +36,8 @@ struct FrameSetup {
     Color clearColor;
     Vector3 toLight{0, 1, 0};
     Color lightColor = Color::black();
+    Vector3 toFill{0, 1, 0};
+    Color fillColor = Color::black();
     bool shadows = false;
     bool softShadows = true;
     float shadowStrength = 0.0f;
@@ -56,6 +58,14 @@ Camera* MainCameraOf(Scene& scene) {
 Light* MainLightOf(Scene& scene) {
     for (Light* light : Light::enabledLights())
         if (light->scene() == &scene && light->type == LightType::Directional)
+            return light;
+    return nullptr;
+}
+
+// The second directional light, which only fills in (no shadows): the side the sun leaves dark.
+Light* FillLightOf(Scene& scene, const Light* main) {
+    for (Light* light : Light::enabledLights())
+        if (light != main && light->scene() == &scene && light->type == LightType::Directional)
             return light;
     return nullptr;
 }
@@ -141,6 +151,8 @@ struct RenderSystem::Backend {
         glUniformMatrix4fv(scene.shadowMatrix, 1, GL_FALSE, setup.shadow.textureMatrix.m.data());
         glUniform3f(scene.lightDirection, setup.toLight.x, setup.toLight.y, setup.toLight.z);
         glUniform3f(scene.lightColor, setup.lightColor.r, setup.lightColor.g, setup.lightColor.b);
+        glUniform3f(scene.fillDirection, setup.toFill.x, setup.toFill.y, setup.toFill.z);
+        glUniform3f(scene.fillColor, setup.fillColor.r, setup.fillColor.g, setup.fillColor.b);
         const Color& ambient = RenderSettings::ambientLight;
         glUniform3f(scene.ambient, ambient.r, ambient.g, ambient.b);
         glUniform1f(scene.shadowStrength, setup.shadows ? setup.shadowStrength : 0.0f);
@@ -298,7 +310,12 @@ void RenderSystem::RenderFrame(Scene& scene) {
         setup.cameraPosition = camera->transform()->position();
     }
     setup.sky = SkyOf(scene);
-    if (Light* light = MainLightOf(scene)) {
+    Light* main = MainLightOf(scene);
+    if (Light* fill = main ? FillLightOf(scene, main) : nullptr) {
+        setup.toFill = -fill->transform()->forward();
+        setup.fillColor = fill->color * fill->intensity;
+    }
+    if (Light* light = main) {
         setup.hasLight = true;
         setup.toLight = -light->transform()->forward();
         setup.lightColor = light->color * light->intensity;

@@ -3,6 +3,7 @@
 
 #include "contentgen/ClipBinary.h"
 #include "contentgen/Content.h"
+#include "contentgen/PropMeshes.h"
 #include "contentgen/LevelLayout.h"
 #include "contentgen/MeshBinary.h"
 
@@ -73,6 +74,8 @@ std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDes
         files.push_back(std::move(quality));
     for (GeneratedFile& level : LevelFiles(designs))
         files.push_back(std::move(level));
+    for (GeneratedFile& prop : PropFiles())
+        files.push_back(std::move(prop));
     AddBinaryForms(files);
     return files;
 }

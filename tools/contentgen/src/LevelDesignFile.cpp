@@ -7,6 +7,7 @@
 
 #include "contentgen/DesignFields.h"
 #include "contentgen/LevelLayout.h"
+#include "contentgen/PropMeshes.h"
 
 namespace contentgen {
 namespace {
@@ -136,6 +137,33 @@ LevelSun ReadSun(DesignFields fields) {
     return sun;
 }
 
+LevelFill ReadFill(DesignFields fields) {
+    LevelFill fill;
+    if (fields.Has("euler"))
+        fill.euler = fields.Vector("euler");
+    if (fields.Has("color"))
+        fill.color = fields.Colour("color");
+    fill.intensity = fields.Number("intensity", 0, 8, fill.intensity);
+    fields.RefuseUnknown();
+    return fill;
+}
+
+std::vector<LevelProp> ReadProps(DesignFields& level) {
+    std::vector<LevelProp> props;
+    if (!level.Has("props"))
+        return props;
+    for (DesignFields& fields : level.Objects("props")) {
+        LevelProp prop;
+        prop.kind = fields.Choice("kind", PropKinds());
+        prop.position = fields.Vector("position");
+        prop.yaw = fields.Number("yaw", -360, 360, 0);
+        prop.scale = fields.Number("scale", 0.1f, 10, 1);
+        fields.RefuseUnknown();
+        props.push_back(prop);
+    }
+    return props;
+}
+
 }  // namespace
 
 LevelDesign ReadLevelDesignFile(const std::filesystem::path& file) {
@@ -153,7 +181,11 @@ LevelDesign ReadLevelDesignFile(const std::filesystem::path& file) {
 
     DesignFields light = level.Object("light");
     design.sun = ReadSun(light.Object("sun"));
+    if (auto fill = light.OptionalObject("fill"))
+        design.fill = ReadFill(*fill);
+    design.shadowStrength = light.Number("shadowStrength", 0, 1, design.shadowStrength);
     light.RefuseUnknown();
+    design.props = ReadProps(level);
 
     DesignFields ground = level.Object("ground");
     design.groundColor = ground.Colour("color");

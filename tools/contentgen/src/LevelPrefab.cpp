@@ -6,6 +6,7 @@
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
 #include "contentgen/LevelLayout.h"
+#include "contentgen/PropMeshes.h"
 #include "engine/math/Math.h"
 
 namespace contentgen {
@@ -115,6 +116,41 @@ Json Light(const LevelSun& sun) {
                              {"shadowStrength", 0.8},
                              {"shadowBias", 0.15}})});
     return light;
+}
+
+// The fill: no shadows, by default from behind the play camera and 35 degrees up, so that what
+// the player sees of the figures is lit even against the sun.
+Json FillLight(const LevelDesign& design) {
+    Json light;
+    light["name"] = "Fill Light";
+    Json euler = design.fill.euler ? Vec(design.fill.euler->x, design.fill.euler->y, design.fill.euler->z)
+                                   : LookEuler(design.shot.eye, design.shot.target);
+    if (!design.fill.euler)
+        euler[0] = 35;
+    light["euler"] = euler;
+    const Vector3& c = design.fill.color;
+    light["components"] = Json::array({Component("Light", {{"color", {Round(c.x), Round(c.y), Round(c.z), 1}},
+                                                           {"intensity", Round(design.fill.intensity)},
+                                                           {"shadows", 0}})});
+    return light;
+}
+
+// The level's scenery, where its design puts it.
+Json Props(const LevelDesign& design) {
+    Json props = Json::array();
+    for (size_t i = 0; i < design.props.size(); ++i) {
+        const LevelProp& prop = design.props[i];
+        Json object;
+        object["name"] = prop.kind + std::to_string(i);
+        object["position"] = Vec(prop.position.x, prop.position.y, prop.position.z);
+        object["euler"] = Vec(0, prop.yaw, 0);
+        object["scale"] = Vec(prop.scale, prop.scale, prop.scale);
+        object["components"] =
+            Json::array({Component("MeshFilter", {{"mesh", PropMeshPath(prop.kind)}}),
+                         Component("MeshRenderer", {{"material", PropMaterialPath(prop.kind)}})});
+        props.push_back(object);
+    }
+    return Group("Props", props);
 }
 
 Json Colour(Vector3 c) {
@@ -232,10 +268,12 @@ Json ImpulseSource() {
 Json LevelPrefabJson(const LevelDesign& design) {
     Json level;
     level["name"] = "Level";
-    level["components"] =
-        Json::array({Component("Level", {{"_timeScale", 1}}), Director(design), ImpulseSource()});
-    Json children = Json::array({Cameras(design), Light(design.sun), Sky(design.sky), Ground(design),
-                                 Paths(design), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
+    level["components"] = Json::array(
+        {Component("Level", {{"_timeScale", 1}, {"_shadowStrength", Round(design.shadowStrength)}}),
+         Director(design), ImpulseSource()});
+    Json children =
+        Json::array({Cameras(design), Light(design.sun), FillLight(design), Sky(design.sky), Ground(design),
+                     Props(design), Paths(design), Character("Players/Fighter", "Fighter", {0, 0, 0}, 0)});
     for (const LevelEnemy& enemy : design.enemies)
         children.push_back(EnemyObject(enemy));
     level["children"] = children;

@@ -56,6 +56,23 @@ struct LevelSun {
     float intensity = 1.0f;
 };
 
+// The light that fills in what the sun leaves dark (no shadows); by default from the play
+// camera's side, so that the faces the player sees are lit whatever the sun does.
+struct LevelFill {
+    std::optional<engine::Vector3> euler;  // unset: from behind the play camera, 35 degrees up
+    engine::Vector3 color{0.85f, 0.9f, 1.0f};
+    float intensity = 0.35f;
+};
+
+// A piece of generated scenery: its kind (PropKinds), where it stands, its turn about the
+// vertical (degrees) and a uniform scale.
+struct LevelProp {
+    std::string kind;
+    engine::Vector3 position;
+    float yaw = 0.0f;
+    float scale = 1.0f;
+};
+
 // The sky over a level: gradient colours, the sun's glow, and how far off surfaces fade into the
 // horizon. Chosen to fit the level's sun and ground (LevelSkies.cpp).
 struct LevelSky {
@@ -86,6 +103,10 @@ struct LevelDesign {
     std::vector<LevelEnemy> enemies;
     LevelShot shot;
     LevelSun sun;
+    LevelFill fill;
+    // How dark the sun's shadows are (0: none, 1: ambient light only).
+    float shadowStrength = 0.5f;
+    std::vector<LevelProp> props;
     // The ground material under Materials/.
     std::string groundMaterial = "Ground";
     engine::Vector3 groundColor{0.55f, 0.58f, 0.62f};

@@ -12,7 +12,7 @@ enum class LightType { Directional };
 enum class LightShadows { None, Hard, Soft };
 
 // A light shining along its transform's forward direction. The first enabled directional light
-// is the scene's main light, the only one that lights and shadows.
+// is the scene's main light, the only one that casts shadows; the second fills in without them.
 class Light : public Component {
 public:
     ~Light() override;
