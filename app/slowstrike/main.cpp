@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "EngineSetup.h"
@@ -136,7 +137,9 @@ int Run(const Options& options) {
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
     platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
+    // No size asked for: the window fits the display (see WindowOptions).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(0), options.windowHeight.value_or(0),
+                              true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
@@ -245,6 +248,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", Usage());
         return 0;
+    }
+    if (options.dev) {
+        try {
+            engine::Application::EnableDevelopmentTools();
+        } catch (const std::logic_error& error) {
+            std::fprintf(stderr, "slowstrike: --dev: %s\n", error.what());
+            return 2;
+        }
     }
     if (options.analytics || options.analyticsJson) {
         try {

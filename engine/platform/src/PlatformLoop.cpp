@@ -13,11 +13,15 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     if (!options.render && !options.headless)
         throw std::invalid_argument("a window always draws: running without rendering needs headless");
     std::shared_ptr<GraphicsContext> context;
+    // Without a display there is nothing to fit: the phone-sized screen, unless a size is given.
+    PixelSize headless = options.window.width > 0 && options.window.height > 0
+                             ? PixelSize{options.window.width, options.window.height}
+                             : kSmallestPortraitWindow;
     if (options.headless && !options.render) {
-        Screen::SetPhysicalSize(options.window.width, options.window.height);
+        Screen::SetPhysicalSize(headless.width, headless.height);
     } else if (options.headless) {
-        context = std::make_shared<OffscreenContext>(PixelSize{options.window.width, options.window.height});
-        Screen::SetPhysicalSize(options.window.width, options.window.height);
+        context = std::make_shared<OffscreenContext>(headless);
+        Screen::SetPhysicalSize(headless.width, headless.height);
     } else {
         window_ = std::make_unique<Window>(options.window);
         context = window_->context();

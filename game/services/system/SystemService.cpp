@@ -161,6 +161,7 @@ void SystemService::InitializeFirebase(bool isInChina) {
 // Play time is real time (slow motion does not slow it) without the time ads are on screen;
 // a long stall counts as one maximum frame step.
 void SystemService::Update() {
+    FollowScreenSize();
     if (_saveData && !AdPlaying())
         _saveData->totalPlayTime += std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
     if (AdService* ads = adService.get())

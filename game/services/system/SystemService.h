@@ -127,6 +127,8 @@ public:
     // Rendering quality.
     float UpdateResolution(float dpi, int msaa);
     void TryChangeResolution(double avgFrameTime);
+    // After the window's size changed: the resolution again for the new size.
+    void FollowScreenSize();
 
     // Writes the system record to the preferences store and the store to disk.
     void Save();
