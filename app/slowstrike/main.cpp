@@ -144,6 +144,8 @@ int Run(const Options& options) {
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
     MainManager* main = LoadMainScene()->GetComponent<MainManager>();
+    // The main scene has read its first level: its meshes, textures and drawing states are made now.
+    platform.Prepare();
     std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
@@ -193,6 +195,9 @@ int Run(const Options& options) {
         auto now = Clock::now();
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;
+        // How soon a player sees the game (bench/startup waits for this line).
+        if (frame == 0)
+            engine::Log::Info("[main] first frame shown");
     }
     if (exporter) {
         exporter->WaitForFile();

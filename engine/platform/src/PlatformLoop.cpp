@@ -53,6 +53,11 @@ RenderSystem& PlatformLoop::renderer() {
     return *renderer_;
 }
 
+void PlatformLoop::Prepare() {
+    if (renderer_)
+        renderer_->Prepare();
+}
+
 bool PlatformLoop::PumpEvents() {
     Input::BeginFrame();
     if (window_)
