@@ -7,9 +7,9 @@
 #include "LevelRules.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
-#include "frame/GameTypes.h"
-#include "frame/LevelList.h"
+#include "flow/GameTypes.h"
 #include "level/Level.h"
+#include "state/LevelList.h"
 
 namespace {
 
