@@ -162,8 +162,11 @@ int Run(const Options& options) {
     }
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto started = last;
+    // As if a frame had just ended, so the first one is drawn at once rather than a frame's time
+    // after start-up, and still steps a frame's time.
+    constexpr auto kFrameTime = std::chrono::microseconds(16667);
+    auto last = Clock::now() - kFrameTime;
+    auto started = Clock::now();
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
@@ -196,7 +199,7 @@ int Run(const Options& options) {
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        std::this_thread::sleep_until(last + kFrameTime);
         auto now = Clock::now();
         loop.RunFrame(std::chrono::duration<float>(now - last).count());
         last = now;

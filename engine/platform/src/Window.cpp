@@ -224,12 +224,6 @@ PixelSize Window::drawableSize() const {
     return {width, height};
 }
 
-PixelSize Window::size() const {
-    int width = 0, height = 0;
-    SDL_GetWindowSize(window_, &width, &height);
-    return {width, height};
-}
-
 void Window::Resize(PixelSize size) {
     SDL_SetWindowSize(window_, size.width, size.height);
 }

@@ -38,8 +38,6 @@ public:
     // The context for the renderer (a WindowContext over this window).
     std::shared_ptr<GraphicsContext> context() const { return context_; }
     PixelSize drawableSize() const;
-    // The window's size in screen coordinates (the drawable may have more pixels on a dense display).
-    PixelSize size() const;
     // Asks for a new size in screen coordinates; the window's resize event follows, as when the user drags.
     void Resize(PixelSize size);
     // Handles every pending event; positions reach Input in screen pixels.
