@@ -3,7 +3,9 @@
 // Bullet stepped at 60 Hz, and for Bullet stepped at the lowest rate that holds the joints at
 // least as well as we do. One CSV line per count after a header.
 //
-//   physics_peer_bench [--counts 1,4,16] [--repeats 5]
+//   physics_peer_bench [--counts 1,4,16] [--repeats 5] [--ours-only]
+//
+// --ours-only leaves the peer out (its columns empty), for a quick look at our own figures.
 //
 // Each time is the fastest of the repeats (the machine is shared; the fastest is the most
 // repeatable); the joint figures do not change from run to run.
@@ -25,6 +27,7 @@ constexpr int kPeerRates[] = {60, 120, 180, 240, 300, 360, 480, 600, 720, 960, 1
 struct Options {
     std::vector<int> counts{1, 4, 16};
     int repeats = 5;
+    bool oursOnly = false;
 };
 
 int ParsePositive(const std::string& option, const std::string& text) {
@@ -44,6 +47,10 @@ Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
+        if (arg == "--ours-only") {
+            options.oursOnly = true;
+            continue;
+        }
         if (i + 1 >= argc)
             throw std::invalid_argument(arg + " needs a value");
         std::string value = argv[++i];
@@ -125,6 +132,11 @@ int main(int argc, char** argv) {
     for (int ragdolls : options.counts) {
         std::fprintf(stderr, "  %d ragdolls: ours\n", ragdolls);
         LandingFigures ours = Measure([&] { return MakeOurLanding(ragdolls); }, options.repeats);
+        if (options.oursOnly) {
+            std::printf("%d,%.1f,,,,%.1f,,,%.2f,,\n", ragdolls, ours.landMicros, ours.worstSwingDegrees,
+                        ours.worstGapCm);
+            continue;
+        }
         std::fprintf(stderr, "  %d ragdolls: the peer at 60 Hz\n", ragdolls);
         LandingFigures peer60 = Measure([&] { return MakeBulletLanding(ragdolls, 60); }, options.repeats);
         PeerMatch equal = MatchPeer(ragdolls, ours, options.repeats);
