@@ -3,6 +3,7 @@
 // rises with the number of enemies, with kicks and shields, and with a higher starting time scale
 // and a shorter ease into the freeze, which leave less time to pose before a strike lands.
 #include <algorithm>
+#include <string>
 
 #include "contentgen/LevelLayout.h"
 
@@ -176,7 +177,33 @@ std::vector<LevelDesign> Designs() {
     return levels;
 }
 
+// Levels for measuring, not for playing: written beside the others but never in the level list.
+// BenchEightStrikers: eight strikers struck in turn, a little over two seconds apart, coming as
+// Level08's three do (a kick from the right, a punch from the left, a kick from ahead) round and
+// round, so the ragdolls of the first ones still tumble and settle while the later ones fall.
+std::vector<LevelDesign> BenchDesigns() {
+    const EnemyPlan kinds[] = {
+        {"", Move::Kick, {2.2f, 0, 2.8f}, {0.3f, 0, 0.85f}, 0, 0.13f, 14, kLeftLeg},
+        {"", Move::Punch, {-2.2f, 0, 2.8f}, {-0.3f, 0, 0.8f}, 0, 0.13f, 12, kRightHand},
+        {"", Move::Kick, {0.2f, 0, 3.6f}, {0.05f, 0, 0.85f}, 0, 0.14f, 12, kHead},
+    };
+    std::vector<EnemyPlan> strikers;
+    for (int i = 0; i < 8; ++i) {
+        EnemyPlan plan = kinds[i % 3];
+        plan.name = "Striker" + std::to_string(i + 1);
+        plan.arrival = 1.4f + 2.2f * static_cast<float>(i);
+        strikers.push_back(plan);
+    }
+    return {Design("BenchEightStrikers", strikers, {{2.2f, 1.4f, -2.9f}, {0, 0.9f, 0.7f}, 46},
+                   {{30, 60, 0}, {1.0f, 0.7f, 0.55f}, 0.9f}, {0.36f, 0.34f, 0.4f})};
+}
+
 }  // namespace
+
+const std::vector<LevelDesign>& BenchLevelDesigns() {
+    static const std::vector<LevelDesign> designs = BenchDesigns();
+    return designs;
+}
 
 float LevelDesign::clearTime() const {
     float last = 0.0f;

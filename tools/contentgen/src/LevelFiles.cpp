@@ -17,17 +17,22 @@ Json LevelListJson() {
     return {{"type", "LevelList"}, {"fields", {{"names", names}}}};
 }
 
+void AddLevelFiles(const LevelDesign& design, std::vector<GeneratedFile>& files) {
+    std::string folder = "Levels/" + design.name + "/";
+    files.push_back({folder + "Level.prefab.json", JsonText(LevelPrefabJson(design))});
+    files.push_back({folder + "Timeline.timeline.json", JsonText(LevelTimelineJson(design))});
+    files.push_back(
+        {"Materials/" + design.groundMaterial + ".mat.json", JsonText(GroundMaterialJson(design))});
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> LevelFiles() {
     std::vector<GeneratedFile> files;
-    for (const LevelDesign& design : LevelDesigns()) {
-        std::string folder = "Levels/" + design.name + "/";
-        files.push_back({folder + "Level.prefab.json", JsonText(LevelPrefabJson(design))});
-        files.push_back({folder + "Timeline.timeline.json", JsonText(LevelTimelineJson(design))});
-        files.push_back(
-            {"Materials/" + design.groundMaterial + ".mat.json", JsonText(GroundMaterialJson(design))});
-    }
+    for (const LevelDesign& design : LevelDesigns())
+        AddLevelFiles(design, files);
+    for (const LevelDesign& design : BenchLevelDesigns())
+        AddLevelFiles(design, files);
     files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson())});
     return files;
 }

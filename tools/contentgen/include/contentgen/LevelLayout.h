@@ -85,6 +85,9 @@ struct LevelDesign {
 // Every level in the order of the level list: rising in difficulty, then the two levels of the
 // "white" test group.
 const std::vector<LevelDesign>& LevelDesigns();
+// Levels that benchmarks load by name (frame_bench --level ...): built like the others, left out
+// of the level list.
+const std::vector<LevelDesign>& BenchLevelDesigns();
 
 // The physics layer of the ground, which the handle drag casts its rays against.
 constexpr int kGroundLayer = 10;
