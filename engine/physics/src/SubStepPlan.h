@@ -20,9 +20,10 @@ struct SubStepPlan {
     std::vector<SubStepPass> passes;  // fewest sub-steps first; at least one
 };
 
-// Holds bodies out of a pass while it lives: the solver, the integration and the contact search
-// pass them by (Bullet's DISABLE_SIMULATION) and nothing else of theirs changes: not their
-// velocity (their damping is lifted for the pass), nor their progress towards sleep.
+// Holds bodies out of a pass while it lives: they stand as kinematic bodies do, moving at their
+// velocity for the solver but neither integrated nor pushed, so a body of the pass that touches
+// one meets a solid obstacle; pairs of them are not collided (Bullet's DISABLE_SIMULATION).
+// Nothing of theirs changes meanwhile: not their velocity nor their progress towards sleep.
 class FrozenBodies {
 public:
     explicit FrozenBodies(const std::vector<btRigidBody*>& bodies);
@@ -35,7 +36,9 @@ private:
         btRigidBody* body;
         int activationState;
         btScalar deactivationTime;
-        btScalar linearDamping, angularDamping;
+        int collisionFlags;
+        btScalar mass;
+        btVector3 inertia;
     };
     std::vector<Saved> saved_;
 };

@@ -2,11 +2,13 @@
 //
 // A flung ragdoll's light hands hit the floor hard enough to push their joints far past the swing
 // limits within one 20 ms step unless the step is cut finer. What needs the finer cut is motion
-// that the solver has to stop within the step: a limb turning against the limb it hangs on, and a
-// body closing on something it may touch before the step ends. A ragdoll tumbling through the
-// air as a whole, or the fighter's limbs swinging with nothing near them, need none. Bodies that
-// are jointed together or may touch within the step form a group, and a group is cut into as
-// many sub-steps as keep each such motion within a few centimetres per sub-step, up to six.
+// that the solver has to stop within the step while holding joints: a limb turning against the
+// limb it hangs on, and a limb closing on something it may touch before the step ends. A ragdoll
+// tumbling through the air as a whole needs none, and a body held by no joint none at all: its
+// contacts are seen ahead (PhysicsWorld.cpp) and solved in one go, and a fast one asks for
+// continuous collision detection if it needs it. Bodies that are jointed together or may touch
+// within the step form a group, and a group with a joint in it is cut into as many sub-steps as
+// keep each such motion within a few centimetres per sub-step, up to six.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -64,6 +66,7 @@ struct Planner {
     std::vector<BodyEntry*> slots;
     std::vector<Motion> motions;
     std::vector<float> travel;  // the farthest any motion of the body that needs solving goes
+    std::vector<char> jointed;  // held by a joint the solver works on
     Groups groups;
 
     Planner(const PairFilter& filter_, btBroadphaseInterface& broadphase_, float dt_,
@@ -73,6 +76,7 @@ struct Planner {
           dt(dt_),
           slots(std::move(slots_)),
           travel(slots.size(), 0.0f),
+          jointed(slots.size(), 0),
           groups(slots.size()) {
         motions.reserve(slots.size());
         for (BodyEntry* entry : slots)
@@ -80,15 +84,61 @@ struct Planner {
     }
 
     bool Dynamic(size_t slot) const { return !slots[slot]->built.isKinematic; }
+    bool Unjointed(size_t slot) const { return Dynamic(slot) && !jointed[slot]; }
 
     void Needs(size_t slot, float distance) { travel[slot] = std::max(travel[slot], distance); }
 
-    // Two bodies moving against each other: the farthest a point of one goes relative to the other.
-    float RelativeTravel(size_t a, const Motion* other, float otherReach) const {
+    // Two bodies moving against each other: how fast a point within reach of both centres (where
+    // they may touch) moves on one relative to the other. Seen from a's centre ca, the point p
+    // moves apart at va - vb - wb x (ca - cb) + (wa - wb) x (p - ca); bodies that turn together,
+    // as the limbs of a tumbling ragdoll do, hardly move against each other at all. Seen from b's
+    // centre likewise, and each spin on its own bounds it too: the least of the three holds.
+    float RelativeTravel(size_t a, size_t b) const {
+        const Motion& ma = motions[a];
+        const Motion& mb = motions[b];
+        float ra = slots[a]->reach, rb = slots[b]->reach;
+        btVector3 between =
+            slots[a]->rb->getWorldTransform().getOrigin() - slots[b]->rb->getWorldTransform().getOrigin();
+        btVector3 apart = ma.velocity - mb.velocity;
+        btScalar turn = (ma.spin - mb.spin).length();
+        btScalar fromA = (apart - mb.spin.cross(between)).length() + turn * ra;
+        btScalar fromB = (apart - ma.spin.cross(between)).length() + turn * rb;
+        btScalar each = apart.length() + ma.spin.length() * ra + mb.spin.length() * rb;
+        return std::min({fromA, fromB, each}) * dt;
+    }
+
+    // A body against something that stands still. For a box (the ground) what the contact has to
+    // stop is the approach to its nearest face, and the slide along it only as far as friction
+    // can stop it, which is at most the friction coefficient times the approach: a limb skidding
+    // along the floor needs no more than one landing on it.
+    float TravelTowards(size_t a, const btCollisionObject& still) const {
         const Motion& own = motions[a];
-        btVector3 velocity = other ? own.velocity - other->velocity : own.velocity;
-        float spin = own.spin.length() * slots[a]->reach + (other ? other->spin.length() * otherReach : 0.0f);
-        return (velocity.length() + spin) * dt;
+        btScalar spin = own.spin.length() * slots[a]->reach;
+        btScalar speed = own.velocity.length();
+        if (still.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+            auto* box = static_cast<const btBoxShape*>(still.getCollisionShape());
+            const btTransform& pose = still.getWorldTransform();
+            btVector3 local = pose.invXform(slots[a]->rb->getWorldTransform().getOrigin());
+            btVector3 half = box->getHalfExtentsWithMargin();
+            // Outside the box, the nearest face is the one the centre stands off the furthest.
+            int axis = 0;
+            btScalar furthest = -SIMD_INFINITY;
+            for (int k = 0; k < 3; ++k) {
+                btScalar off = std::fabs(local[k]) - half[k];
+                if (off > furthest) {
+                    furthest = off;
+                    axis = k;
+                }
+            }
+            if (furthest > 0) {
+                btVector3 normal =
+                    pose.getBasis().getColumn(axis) * (local[axis] < 0 ? btScalar(-1) : btScalar(1));
+                btScalar approach = std::max<btScalar>(0, -own.velocity.dot(normal));
+                btScalar friction = slots[a]->rb->getFriction() * still.getFriction();
+                speed = std::min(speed, approach * (1 + friction));
+            }
+        }
+        return (speed + spin) * dt;
     }
 
     void AddJoint(size_t a, size_t b) {
@@ -98,6 +148,7 @@ struct Planner {
         float distance = turn.length() * (slots[a]->reach + slots[b]->reach) * dt;
         Needs(a, distance);
         Needs(b, distance);
+        jointed[a] = jointed[b] = 1;
         if (Dynamic(a) && Dynamic(b))
             groups.Join(a, b);
     }
@@ -124,11 +175,17 @@ struct NeighbourSearch : btBroadphaseAabbCallback {
             return true;
         const BodyEntry* body = tag->body;
         if (!body || body->planSlot < 0) {
-            planner.Needs(slot, planner.RelativeTravel(slot, nullptr, 0.0f));
+            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            planner.Needs(slot, planner.TravelTowards(slot, *object));
             return true;
         }
         size_t otherSlot = static_cast<size_t>(body->planSlot);
-        float distance = planner.RelativeTravel(slot, &planner.motions[otherSlot], body->reach);
+        // A body no joint holds asks for no sub-steps and gives none (the fighter's IK targets,
+        // which blows throw about fast, brush past a ragdoll's limbs): stepped in a pass of its
+        // own, it meets the ragdoll as an obstacle moving at its speed (FrozenBodies).
+        if (planner.Unjointed(slot) || planner.Unjointed(otherSlot))
+            return true;
+        float distance = planner.RelativeTravel(slot, otherSlot);
         planner.Needs(slot, distance);
         planner.Needs(otherSlot, distance);
         if (planner.Dynamic(slot) && planner.Dynamic(otherSlot))
@@ -183,18 +240,22 @@ SubStepPlan PhysicsWorld::Impl::PlanSubSteps(float dt) {
         bool moving = entry.built.isKinematic
                           ? !(planner.motions[slot].velocity.isZero() && planner.motions[slot].spin.isZero())
                           : entry.rb->isActive();
-        if (moving && !entry.tag.empty)
+        if (moving && !entry.tag.empty && !planner.Unjointed(slot))
             planner.AddNeighbours(slot);
     }
 
-    // Each group takes the count its most demanding body needs; awake groups only.
-    std::vector<int> groupParts(planner.slots.size(), 0);
+    // Each group with a joint in it takes the count its most demanding body needs; awake groups
+    // only.
+    std::vector<int> groupParts(planner.slots.size(), 1);
+    std::vector<char> groupJointed(planner.slots.size(), 0);
     for (size_t slot = 0; slot < planner.slots.size(); ++slot)
-        if (planner.Dynamic(slot)) {
-            int& parts = groupParts[planner.groups.Root(slot)];
-            int own = planner.slots[slot]->rb->isActive() ? PartsFor(planner.travel[slot]) : 1;
-            parts = std::max(parts, own);
-        }
+        if (planner.jointed[slot])
+            groupJointed[planner.groups.Root(slot)] = 1;
+    for (size_t slot = 0; slot < planner.slots.size(); ++slot) {
+        size_t root = planner.groups.Root(slot);
+        if (planner.Dynamic(slot) && groupJointed[root] && planner.slots[slot]->rb->isActive())
+            groupParts[root] = std::max(groupParts[root], PartsFor(planner.travel[slot]));
+    }
     std::vector<int> counts;
     for (size_t slot = 0; slot < planner.slots.size(); ++slot)
         if (planner.Dynamic(slot))
