@@ -46,16 +46,36 @@ Nearest NearestOnBox(const btVector3& p, const btVector3& h) {
     return {onFace, normal, -least};
 }
 
-// Outside the box, p lies over the face whose normal points its way, or beyond an edge or corner;
-// inside, nearest to one face. Each such region is convex, and within one the signed distance
-// runs linearly along a line.
-bool OverOneFace(const Nearest& nearest, const btVector3& p, const btVector3& h) {
-    if (nearest.distance <= 0)
-        return true;  // inside: the nearest face's region (checked against the other end below)
-    int sideways = 0;
+// Whether p lies in the column over box face `axis` (within the box's extent on the other two
+// axes), inside the box or out.
+bool InColumn(const btVector3& p, const btVector3& h, int axis) {
     for (int k = 0; k < 3; ++k)
-        sideways += std::fabs(p[k]) > h[k];
-    return sideways == 1;
+        if (k != axis && std::fabs(p[k]) > h[k])
+            return false;
+    return true;
+}
+
+// The signed distance runs linearly along the segment where both ends take it from the same
+// face through the column over it: the region over a face, and the part of the box nearer that
+// face than any other, are each convex, and so is their union within the column. A limb lying on
+// the ground, or sinking into it, is such a segment.
+bool LinearAlong(const btVector3& a, const Nearest& atA, const btVector3& b, const Nearest& atB,
+                 const btVector3& h) {
+    // Over a face (or nearest to it inside) the normal has a single non-zero component: the
+    // point differs from its nearest one on that axis alone.
+    int axis = -1;
+    for (int k = 0; k < 3; ++k)
+        if (atA.normal[k] != 0) {
+            if (axis >= 0)
+                return false;  // beyond an edge or a corner
+            axis = k;
+        }
+    if (axis < 0 || (atA.normal[axis] > 0) != (atB.normal[axis] > 0))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        if (k != axis && atB.normal[k] != 0)
+            return false;
+    return InColumn(a, h, axis) && InColumn(b, h, axis);
 }
 
 // Where along the segment a..b (as a fraction) the signed distance is least. The signed distance
@@ -142,10 +162,8 @@ void CapsuleBoxAlgorithm::processCollision(const btCollisionObjectWrapper* body0
     Nearest atA = NearestOnBox(a, h), atB = NearestOnBox(b, h);
     addContact(atA);
     addContact(atB);
-    // Both ends in one face's region: the whole segment is, and its closest point is an end.
-    bool linear = atA.normal == atB.normal && (atA.distance <= 0) == (atB.distance <= 0) &&
-                  OverOneFace(atA, a, h) && OverOneFace(atB, b, h);
-    if (!linear) {
+    // Where the distance runs linearly, the closest point is an end.
+    if (!LinearAlong(a, atA, b, atB, h)) {
         btScalar t = ClosestAlong(a, b, h);
         if (t > kEndFraction && t < 1 - kEndFraction)
             addContact(NearestOnBox(a.lerp(b, t), h));

@@ -67,6 +67,7 @@ struct Planner {
     std::vector<Motion> motions;
     std::vector<float> travel;  // the farthest any motion of the body that needs solving goes
     std::vector<char> jointed;  // held by a joint the solver works on
+    float kinematicReach = 0;   // the farthest a kinematic body's point goes this step
     Groups groups;
 
     Planner(const PairFilter& filter_, btBroadphaseInterface& broadphase_, float dt_,
@@ -105,6 +106,11 @@ struct Planner {
         btScalar fromB = (apart - ma.spin.cross(between)).length() + turn * rb;
         btScalar each = apart.length() + ma.spin.length() * ra + mb.spin.length() * rb;
         return std::min({fromA, fromB, each}) * dt;
+    }
+
+    // The farthest any point of the body goes.
+    float Travel(size_t a) const {
+        return (motions[a].velocity.length() + motions[a].spin.length() * slots[a]->reach) * dt;
     }
 
     // A body against something that stands still. For a box (the ground) what the contact has to
@@ -162,12 +168,20 @@ struct NeighbourSearch : btBroadphaseAabbCallback {
     Planner& planner;
     size_t slot;
     btBroadphaseProxy* own;
+    // The body's own sweep; the search reaches as far again as a kinematic body goes, which
+    // counts for kinematic neighbours only.
+    btVector3 low, high;
 
-    NeighbourSearch(Planner& planner_, size_t slot_, btBroadphaseProxy* own_)
-        : planner(planner_), slot(slot_), own(own_) {}
+    NeighbourSearch(Planner& planner_, size_t slot_, btBroadphaseProxy* own_, const btVector3& low_,
+                    const btVector3& high_)
+        : planner(planner_), slot(slot_), own(own_), low(low_), high(high_) {}
 
     bool process(const btBroadphaseProxy* proxy) override {
         if (proxy == own)
+            return true;
+        auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!object->isKinematicObject() &&
+            !TestAabbAgainstAabb2(low, high, proxy->m_aabbMin, proxy->m_aabbMax))
             return true;
         auto* other = const_cast<btBroadphaseProxy*>(proxy);
         const ObjectTag* tag = TagOf(proxy);
@@ -175,7 +189,6 @@ struct NeighbourSearch : btBroadphaseAabbCallback {
             return true;
         const BodyEntry* body = tag->body;
         if (!body || body->planSlot < 0) {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
             planner.Needs(slot, planner.TravelTowards(slot, *object));
             return true;
         }
@@ -204,8 +217,9 @@ void Planner::AddNeighbours(size_t slot) {
     btVector3 margin(reach, reach, reach);
     low += sweep.absolute() * -0.5f + sweep * 0.5f - margin;  // low + min(sweep, 0)
     high += sweep.absolute() * 0.5f + sweep * 0.5f + margin;  // high + max(sweep, 0)
-    NeighbourSearch search(*this, slot, rb.getBroadphaseHandle());
-    broadphase.aabbTest(low, high, search);
+    NeighbourSearch search(*this, slot, rb.getBroadphaseHandle(), low, high);
+    btVector3 further(kinematicReach, kinematicReach, kinematicReach);
+    broadphase.aabbTest(low - further, high + further, search);
 }
 
 int PartsFor(float travel) {
@@ -235,12 +249,17 @@ SubStepPlan PhysicsWorld::Impl::PlanSubSteps(float dt) {
             continue;
         planner.AddJoint(static_cast<size_t>(joint->a->planSlot), static_cast<size_t>(joint->b->planSlot));
     }
+    // The awake jointed bodies look around them; as far as the fastest kinematic body goes this
+    // step further, so that one striking them is seen too (the many animated bodies need not
+    // each search, and mostly find only the floor).
     for (size_t slot = 0; slot < planner.slots.size(); ++slot) {
         const BodyEntry& entry = *planner.slots[slot];
-        bool moving = entry.built.isKinematic
-                          ? !(planner.motions[slot].velocity.isZero() && planner.motions[slot].spin.isZero())
-                          : entry.rb->isActive();
-        if (moving && !entry.tag.empty && !planner.Unjointed(slot))
+        if (!planner.Dynamic(slot) && !entry.tag.empty)
+            planner.kinematicReach = std::max(planner.kinematicReach, planner.Travel(slot));
+    }
+    for (size_t slot = 0; slot < planner.slots.size(); ++slot) {
+        const BodyEntry& entry = *planner.slots[slot];
+        if (planner.jointed[slot] && planner.Dynamic(slot) && entry.rb->isActive() && !entry.tag.empty)
             planner.AddNeighbours(slot);
     }
 
