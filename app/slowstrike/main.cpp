@@ -27,10 +27,11 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
+#include "state/Data.h"
 
 namespace {
 
@@ -145,7 +146,11 @@ int Run(const Options& options) {
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
     if (!options.exportReplay.empty()) {
-        exporter = std::make_unique<ReplayExporter>(platform.renderer(), options.exportReplay);
+        auto currentLevel = [main]() -> LevelData* {
+            Data* data = main ? main->data() : nullptr;
+            return data ? data->level.get() : nullptr;
+        };
+        exporter = std::make_unique<ReplayExporter>(platform.renderer(), currentLevel, options.exportReplay);
         // A headless run that never clears its level must still end.
         if (!frameLimit && options.headless)
             frameLimit = kExportFrameLimit;

@@ -1,4 +1,5 @@
-// Each level's files and the level list, which names them in the order they are played.
+// Each level's files and the level list, which names them in the order they are played; bench
+// levels' files beside them, in no list.
 #include "contentgen/Content.h"
 #include "contentgen/LevelLayout.h"
 
@@ -10,9 +11,9 @@ Json GroundMaterialJson(const LevelDesign& design) {
     return {{"color", {Round(c.x), Round(c.y), Round(c.z), 1.0}}, {"shader", "Lit"}};
 }
 
-Json LevelListJson() {
+Json LevelListJson(const std::vector<LevelDesign>& designs) {
     Json names = Json::array();
-    for (const LevelDesign& design : LevelDesigns())
+    for (const LevelDesign& design : designs)
         names.push_back(design.name);
     return {{"type", "LevelList"}, {"fields", {{"names", names}}}};
 }
@@ -27,13 +28,15 @@ void AddLevelFiles(const LevelDesign& design, std::vector<GeneratedFile>& files)
 
 }  // namespace
 
-std::vector<GeneratedFile> LevelFiles() {
+std::vector<GeneratedFile> LevelFiles(const std::vector<LevelDesign>& designs,
+                                      const std::vector<LevelDesign>& benchDesigns) {
     std::vector<GeneratedFile> files;
-    for (const LevelDesign& design : LevelDesigns())
+    for (const LevelDesign& design : designs)
         AddLevelFiles(design, files);
-    for (const LevelDesign& design : BenchLevelDesigns())
+    // Bench levels are loaded by name (frame_bench --level ...), never played from the list.
+    for (const LevelDesign& design : benchDesigns)
         AddLevelFiles(design, files);
-    files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson())});
+    files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson(designs))});
     return files;
 }
 
