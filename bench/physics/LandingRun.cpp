@@ -1,7 +1,8 @@
 #include "LandingRun.h"
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 
 #include "TestRagdoll.h"
 
@@ -39,6 +40,14 @@ JointQuality Measure(const std::vector<BonePose>& poses) {
     return worst;
 }
 
+// The calling thread's own CPU time: the machine is shared, and a step's wall time also counts
+// the moments other processes held the core.
+double ThreadSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 }  // namespace
 
 LandingFigures RunLanding(LandingScene& scene) {
@@ -46,11 +55,11 @@ LandingFigures RunLanding(LandingScene& scene) {
     std::vector<BonePose> poses;
     double landingSeconds = 0;
     for (int step = 0; step < kRunSteps; ++step) {
-        auto start = std::chrono::steady_clock::now();
+        double start = ThreadSeconds();
         scene.Step();
-        auto end = std::chrono::steady_clock::now();
+        double end = ThreadSeconds();
         if (step < kLandingSteps)
-            landingSeconds += std::chrono::duration<double>(end - start).count();
+            landingSeconds += end - start;
         for (int ragdoll = 0; ragdoll < scene.ragdollCount(); ++ragdoll) {
             scene.PosesOf(ragdoll, poses);
             JointQuality quality = Measure(poses);

@@ -24,7 +24,7 @@ public:
 };
 
 struct LandingFigures {
-    double landMicros = 0;  // the mean step over the landing window
+    double landMicros = 0;  // the mean step over the landing window (the thread's CPU time)
     // The worst over the whole run: a limb's twist axis swung away from where its parent carries
     // it, and a joint's anchors pulled apart.
     double worstSwingDegrees = 0;

@@ -7,8 +7,8 @@
 //
 // --ours-only leaves the peer out (its columns empty), for a quick look at our own figures.
 //
-// Each time is the fastest of the repeats (the machine is shared; the fastest is the most
-// repeatable); the joint figures do not change from run to run.
+// Times are the stepping thread's CPU time, each the fastest of the repeats (the machine is shared;
+// the fastest is the most repeatable); the joint figures do not change from run to run.
 #include <algorithm>
 #include <cstdio>
 #include <functional>
