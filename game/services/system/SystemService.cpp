@@ -152,7 +152,8 @@ Routine SystemService::CoStart(bool firstAccess) {
     } else {
         OnAdsStarted(firstAccess);
     }
-    if (ads->NeedGdprDialog)
+    // The player may have answered already, from the settings, while the ad network was starting.
+    if (ads->NeedGdprDialog && !_consentDialogUp && !engine::sdk::MaxSdk::IsUserConsentSet())
         co_yield CoShowGdprDialog();
 }
 
