@@ -29,6 +29,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
 #include "random/GameRandom.h"
@@ -51,8 +52,16 @@ void ConfigureAds(const Options& options) {
     } catch (const engine::sdk::AdNetworkSettingsError& error) {
         engine::Log::Error(std::string("[main] ") + error.what());
     }
-    if (options.offline)
+    // What the remote-configuration service serves; without the file it cannot be reached.
+    try {
+        engine::sdk::RemoteConfigSettings::Load(settings / "remote_config.json");
+    } catch (const engine::sdk::RemoteConfigSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+        engine::sdk::RemoteConfigSettings::values.reset();
+    }
 }
 
 void Configure(const Options& options) {
