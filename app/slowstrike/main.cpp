@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "PoseDump.h"
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
@@ -27,8 +29,10 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
+#include "random/GameRandom.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
@@ -48,8 +52,16 @@ void ConfigureAds(const Options& options) {
     } catch (const engine::sdk::AdNetworkSettingsError& error) {
         engine::Log::Error(std::string("[main] ") + error.what());
     }
-    if (options.offline)
+    // What the remote-configuration service serves; without the file it cannot be reached.
+    try {
+        engine::sdk::RemoteConfigSettings::Load(settings / "remote_config.json");
+    } catch (const engine::sdk::RemoteConfigSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+        engine::sdk::RemoteConfigSettings::values.reset();
+    }
 }
 
 void Configure(const Options& options) {
@@ -65,6 +77,7 @@ void Configure(const Options& options) {
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
+    GameRandom::FixInstallSeed(options.seed);
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -137,11 +150,15 @@ int Run(const Options& options) {
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
     platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
+    // No size asked for: the window fits the display (see WindowOptions).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(0), options.windowHeight.value_or(0),
+                              true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
     MainManager* main = LoadMainScene()->GetComponent<MainManager>();
+    // The main scene has read its first level: its meshes, textures and drawing states are made now.
+    platform.Prepare();
     std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
@@ -156,9 +173,21 @@ int Run(const Options& options) {
             frameLimit = kExportFrameLimit;
     }
 
+    std::optional<PoseDump> poses;
+    if (!options.dumpPoses.empty())
+        poses.emplace(options.dumpPoses);
+    auto runFrame = [&](float dt) {
+        loop.RunFrame(dt);
+        if (poses)
+            poses->WriteFrame(scene);
+    };
+
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto started = last;
+    // As if a frame had just ended, so the first one is drawn at once rather than a frame's time
+    // after start-up, and still steps a frame's time.
+    constexpr auto kFrameTime = std::chrono::microseconds(16667);
+    auto last = Clock::now() - kFrameTime;
+    auto started = Clock::now();
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
@@ -187,14 +216,17 @@ int Run(const Options& options) {
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
         }
         if (options.headless) {
-            loop.RunFrame(options.dt);
+            runFrame(options.dt);
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        std::this_thread::sleep_until(last + kFrameTime);
         auto now = Clock::now();
-        loop.RunFrame(std::chrono::duration<float>(now - last).count());
+        runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
+        // How soon a player sees the game (bench/startup waits for this line).
+        if (frame == 0)
+            engine::Log::Info("[main] first frame shown");
     }
     if (exporter) {
         exporter->WaitForFile();
@@ -250,6 +282,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", Usage());
         return 0;
+    }
+    if (options.dev) {
+        try {
+            engine::Application::EnableDevelopmentTools();
+        } catch (const std::logic_error& error) {
+            std::fprintf(stderr, "slowstrike: --dev: %s\n", error.what());
+            return 2;
+        }
     }
     if (options.analytics || options.analyticsJson) {
         try {
