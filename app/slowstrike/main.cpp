@@ -22,6 +22,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/InstanceLock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
@@ -52,7 +53,8 @@ void ConfigureAds(const Options& options) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
 }
 
-void Configure(const Options& options) {
+// Returns the lock that keeps the data folder to this process; the caller holds it to the end.
+std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
     engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
                                                                  : options.contentDir);
     // The build's own files ("Pelto/buildVersion") live in the build tree, not in content/.
@@ -60,11 +62,14 @@ void Configure(const Options& options) {
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());
+    // Before anything in the folder is read: a second game there would save over the first's progress.
+    auto lock = std::make_unique<engine::InstanceLock>(engine::Application::persistentDataPath());
     // A process killed mid-save leaves its temporary behind; the saves themselves are whole.
     if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
+    return lock;
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -127,7 +132,7 @@ const char* SignalName(int signal) {
 }
 
 int Run(const Options& options) {
-    Configure(options);
+    std::unique_ptr<engine::InstanceLock> lock = Configure(options);
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
     engine::Scene scene("Main");
@@ -151,6 +156,9 @@ int Run(const Options& options) {
             return data ? data->level.get() : nullptr;
         };
         exporter = std::make_unique<ReplayExporter>(platform.renderer(), currentLevel, options.exportReplay);
+        // Said now rather than after a whole attempt.
+        if (exporter->state() == ReplayExporter::State::Failed)
+            throw std::runtime_error("the replay video cannot be written: " + exporter->error());
         // A headless run that never clears its level must still end.
         if (!frameLimit && options.headless)
             frameLimit = kExportFrameLimit;
@@ -262,6 +270,11 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = Run(options);
+    } catch (const engine::InstanceLockError& error) {
+        // Nothing of the folder was touched: there is nothing to flush, and the other game's saves
+        // are its own.
+        std::fprintf(stderr, "slowstrike: %s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }
