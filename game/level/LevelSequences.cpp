@@ -15,6 +15,7 @@
 #include "state/Data.h"
 #include "state/EaseUtil.h"
 #include "state/ManualCoroutine.h"
+#include "state/YieldRoutine.h"
 
 namespace {
 
@@ -61,13 +62,11 @@ Routine Level::CoAttack(Data& data, std::shared_ptr<AttackData> attackData) {
         effect->Attack(*attackData);
     if (level.levelRecorder)
         level.levelRecorder->AttackEnemy(attackData);
-    // Built apart from the yield, like every routine made of temporaries here (see CoSetIkTimeScale).
-    Routine all =
+    CO_YIELD_ROUTINE(
         ManualCoroutine::CoWaitAll(CoResetIk(data),
                                    CoReturnToNormalTimeScale(data, level.constants.resetTimeScaleDelay,
                                                              level.constants.resetTimeScaleDuration),
-                                   enemy->CoDamage(data, *attackData));
-    co_yield std::move(all);
+                                   enemy->CoDamage(data, *attackData)));
     LevelUtil::EndAttack(data);
 }
 
@@ -114,9 +113,8 @@ Routine Level::CoShield(Data& data, std::shared_ptr<ShieldData> shieldData) {
 
     co_yield ManualCoroutine::CoWait(0.2f, true);
     Player& player = *level.player;
-    Routine release = EaseUtil::CoLerp(
-        0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
-    co_yield std::move(release);
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(
+        0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true));
     player.SetFollowBone(true);
     level.process.shield = false;
 }

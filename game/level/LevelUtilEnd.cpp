@@ -71,17 +71,11 @@ Routine LevelUtil::CoClearLevelAndReplay(Data& data) {
             StartReplay(data, replayCameras);
             shown = -1;
         }
-        const auto& attacks = recorder.attacks();
-        for (int i = std::max(recorder.startTimeIndex(), shown + 1);
-             i <= recorder.endTimeIndex() && i < static_cast<int>(attacks.size()); ++i) {
-            shown = i;
-            const auto& attack = attacks[static_cast<size_t>(i)];
-            if (!attack)
-                continue;
-            ActivateOnlyChild(replayCameras, attack->enemyIndex + 1);
-            if (attack->enemy)
-                attack->enemy->ReplayDamage(data, *attack);
-        }
+        shown = recorder.VisitBlowsPassed(shown, [&](int, const AttackData& attack) {
+            ActivateOnlyChild(replayCameras, attack.enemyIndex + 1);
+            if (attack.enemy)
+                attack.enemy->ReplayDamage(data, attack);
+        });
         level.playableDirector->SetTime(level.playableDirector->time() + Time::deltaTime);
         level.playableDirector->Evaluate();
         if (auto* debug = data.game->debug.get())

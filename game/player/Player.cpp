@@ -222,8 +222,6 @@ void Player::JustPointerDown(Data& data) {
     }
 }
 
-void Player::PointerDown(Data&) {}
-
 void Player::JustPointerUp(Data& data) {
     if (!data.level->process.damage)
         SetIkUi(PlayerIkType::All, true);

@@ -41,7 +41,6 @@ public:
 
     // Press, hold and release of a handle (the level's input calls them).
     void JustPointerDown(Data& data);
-    void PointerDown(Data& data);
     void JustPointerUp(Data& data);
     // Shows or hides the handles of one type; All means every limb handle (not head or body).
     void SetIkUi(PlayerIkType ikType, bool active);

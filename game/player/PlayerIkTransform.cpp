@@ -12,6 +12,7 @@
 #include "state/LevelRoot.h"
 #include "state/ManualCoroutine.h"
 #include "state/ResourcesUtil.h"
+#include "state/YieldRoutine.h"
 
 using engine::FullBodyEffector;
 
@@ -155,8 +156,5 @@ Routine PlayerIkTransform::CoUnsetTrail(Ref<engine::TrailRenderer> trail) {
         trail->startColor = Color::Lerp(s0, s1, v);
         trail->endColor = Color::Lerp(e0, e1, v);
     };
-    // Named, not a temporary of the yield: g++ 12 destroys a temporary holding references twice
-    // when it lives across a suspension.
-    Routine ease = EaseUtil::CoInCubic(kTrailFadeSeconds, std::move(fade));
-    co_yield std::move(ease);
+    CO_YIELD_ROUTINE(EaseUtil::CoInCubic(kTrailFadeSeconds, std::move(fade)));
 }

@@ -25,7 +25,6 @@ public:
     Vector2 drag() const { return _drag; }
     engine::Image* image() const { return _image.get(); }
     Vector3 offset() const { return _offset; }
-    void SetOffset(Vector3 value) { _offset = value; }
 
     // Binds the handle to the first target of its type and hides it.
     void StartLevel(const std::vector<Ref<PlayerIkTransform>>& ikTransforms);

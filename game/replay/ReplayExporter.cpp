@@ -234,13 +234,10 @@ void ReplayExporter::Capture(const engine::OverlayPass& pass) {
 // The frames the replay passed in this game frame, as the replay routine reads them to show each
 // recorded blow again.
 void ReplayExporter::NoteBlows(const LevelRecorder& recorder) {
-    const auto& attacks = recorder.attacks();
-    for (int i = recorder.startTimeIndex(); i <= recorder.endTimeIndex(); ++i) {
-        if (i < 0 || static_cast<size_t>(i) >= attacks.size() || !attacks[static_cast<size_t>(i)])
-            continue;
-        if (noted_.insert(i).second)
+    recorder.VisitBlowsPassed(-1, [this](int index, const AttackData&) {
+        if (noted_.insert(index).second)
             blowSeconds_.push_back(frameVideoSeconds_);
-    }
+    });
 }
 
 void ReplayExporter::CollectSounds(const LevelRecorder& recorder) {

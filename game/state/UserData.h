@@ -34,7 +34,6 @@ public:
     void Delete() const;
     void StartLevel() const { Save(); }
     void FailLevel() const { Save(); }
-    void RetryLevel() const { Save(); }
     void ClearLevel();
 
     // The saved fields in declaration order; keys present overwrite, others keep defaults.
