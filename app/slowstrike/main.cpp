@@ -16,6 +16,7 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
@@ -120,6 +121,31 @@ void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit)
                           frameLimit.value_or(0)));
 }
 
+// While a replay is captured, a line every second of video, so a long export is seen to move.
+void ReportExportProgress(const ReplayExporter& exporter) {
+    static int reported = 0;
+    int captured = exporter.framesCaptured();
+    int second = exporter.settings().framesPerSecond;
+    if (exporter.state() != ReplayExporter::State::Capturing || captured < reported + second)
+        return;
+    reported = captured - captured % second;
+    std::printf("[main] exporting the replay: %d s of video captured\n", reported / second);
+    std::fflush(stdout);
+}
+
+// A scripted run ends with one line: how much of the script ran and where the game stands.
+void ReportScript(const engine::InputScript& script, const std::string& file, int frames, MainManager* main) {
+    Data* data = main ? main->data() : nullptr;
+    LevelData* level = data ? data->level.get() : nullptr;
+    std::string where = level ? level->name + (level->cleared  ? " cleared"
+                                               : level->failed ? " failed"
+                                                               : " in play")
+                              : "no level yet";
+    std::printf("[main] script %s: %zu of %zu events in %d frames; %s\n", file.c_str(), script.delivered(),
+                script.events().size(), frames, where.c_str());
+    std::fflush(stdout);
+}
+
 // Everything the run asked to save reaches the disk before the process ends; a save that fails
 // now is still logged.
 void FlushSaves() {
@@ -170,7 +196,8 @@ int Run(const Options& options) {
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
-    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+    int frames = 0;
+    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame, frames = frame) {
         // An autoplay run goes on to its last attempt; the export just has to be done by then.
         if (exporter && exporter->finished() && !autoplayer)
             break;
@@ -194,6 +221,8 @@ int Run(const Options& options) {
                 throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
         }
+        if (exporter)
+            ReportExportProgress(*exporter);
         if (options.headless) {
             loop.RunFrame(options.dt);
             continue;
@@ -208,6 +237,8 @@ int Run(const Options& options) {
         exporter->WaitForFile();
         ReportExport(*exporter, frameLimit);
     }
+    if (const engine::InputScript* script = platform.script())
+        ReportScript(*script, options.script, frames, main);
     if (!options.screenshot.empty()) {
         if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
