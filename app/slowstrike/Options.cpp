@@ -22,7 +22,8 @@ const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
-           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm]\n"
+           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm] [--seed N]\n"
+           "                  [--dump-poses FILE]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -59,6 +60,10 @@ Options ParseOptions(int argc, char** argv) {
             options.render = false;
         } else if (flag == "--dump-state") {
             options.dumpState = path();
+        } else if (flag == "--dump-poses") {
+            options.dumpPoses = path();
+        } else if (flag == "--seed") {
+            options.seed = Number<std::uint64_t>(flag, value());
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
             if (frames < 0)

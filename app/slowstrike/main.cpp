@@ -8,6 +8,7 @@
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "PoseDump.h"
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
@@ -31,6 +32,7 @@
 #include "engine/sdk/MaxSdk.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
+#include "random/GameRandom.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
@@ -70,6 +72,7 @@ std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
+    GameRandom::FixInstallSeed(options.seed);
     return lock;
 }
 
@@ -190,6 +193,15 @@ int Run(const Options& options) {
             frameLimit = kExportFrameLimit;
     }
 
+    std::optional<PoseDump> poses;
+    if (!options.dumpPoses.empty())
+        poses.emplace(options.dumpPoses);
+    auto runFrame = [&](float dt) {
+        loop.RunFrame(dt);
+        if (poses)
+            poses->WriteFrame(scene);
+    };
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto started = last;
@@ -224,13 +236,13 @@ int Run(const Options& options) {
         if (exporter)
             ReportExportProgress(*exporter);
         if (options.headless) {
-            loop.RunFrame(options.dt);
+            runFrame(options.dt);
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
         std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         auto now = Clock::now();
-        loop.RunFrame(std::chrono::duration<float>(now - last).count());
+        runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
     }
     if (exporter) {
