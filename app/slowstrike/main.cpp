@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "EngineSetup.h"
@@ -30,6 +31,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
 #include "random/GameRandom.h"
@@ -52,8 +54,16 @@ void ConfigureAds(const Options& options) {
     } catch (const engine::sdk::AdNetworkSettingsError& error) {
         engine::Log::Error(std::string("[main] ") + error.what());
     }
-    if (options.offline)
+    // What the remote-configuration service serves; without the file it cannot be reached.
+    try {
+        engine::sdk::RemoteConfigSettings::Load(settings / "remote_config.json");
+    } catch (const engine::sdk::RemoteConfigSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+        engine::sdk::RemoteConfigSettings::values.reset();
+    }
 }
 
 // Returns the lock that keeps the data folder to this process; the caller holds it to the end.
@@ -171,11 +181,15 @@ int Run(const Options& options) {
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
     platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
+    // No size asked for: the window fits the display (see WindowOptions).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(0), options.windowHeight.value_or(0),
+                              true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
     MainManager* main = LoadMainScene()->GetComponent<MainManager>();
+    // The main scene has read its first level: its meshes, textures and drawing states are made now.
+    platform.Prepare();
     std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
@@ -203,8 +217,11 @@ int Run(const Options& options) {
     };
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto started = last;
+    // As if a frame had just ended, so the first one is drawn at once rather than a frame's time
+    // after start-up, and still steps a frame's time.
+    constexpr auto kFrameTime = std::chrono::microseconds(16667);
+    auto last = Clock::now() - kFrameTime;
+    auto started = Clock::now();
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
@@ -240,10 +257,13 @@ int Run(const Options& options) {
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        std::this_thread::sleep_until(last + kFrameTime);
         auto now = Clock::now();
         runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
+        // How soon a player sees the game (bench/startup waits for this line).
+        if (frame == 0)
+            engine::Log::Info("[main] first frame shown");
     }
     if (exporter) {
         exporter->WaitForFile();
@@ -301,6 +321,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", Usage());
         return 0;
+    }
+    if (options.dev) {
+        try {
+            engine::Application::EnableDevelopmentTools();
+        } catch (const std::logic_error& error) {
+            std::fprintf(stderr, "slowstrike: --dev: %s\n", error.what());
+            return 2;
+        }
     }
     if (options.analytics || options.analyticsJson) {
         try {
