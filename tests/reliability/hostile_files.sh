@@ -63,6 +63,14 @@ run "$work/ad-keys" --settings "$work/settings"; status=$?
 grep -q "ad_keys.json: nested deeper than 256 levels" "$work/ad-keys.log" || fail "ad keys: not named" "$work/ad-keys"
 echo "ad_keys.json nested 100,000 deep: refused naming the file, ads stay off"
 
+printf '{"interstitialInterval": %s}' "$deep" >"$work/settings/remote_config.json"
+run "$work/remote-settings" --settings "$work/settings"; status=$?
+[ "$status" -eq 0 ] && ! crashed "$work/remote-settings" || fail "remote settings: the game ended with $status" "$work/remote-settings"
+grep -q "remote_config.json: not JSON (.*nested deeper than 256 levels" "$work/remote-settings.log" ||
+  fail "remote settings: not named" "$work/remote-settings"
+echo "remote_config.json nested 100,000 deep: refused naming the file, the service cannot be reached"
+cp "$settings"/remote_config.json "$work/settings/" 2>/dev/null || rm -f "$work/settings/remote_config.json"
+
 # A link to an endless device is refused at once, not read until memory runs out.
 ln -sf /dev/zero "$work/settings/ad_keys.json"
 start=$(date +%s%N)
