@@ -26,7 +26,7 @@
 #include "state/FileIoUtil.h"
 #include "state/UserData.h"
 
-LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed, bool render) {
     // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
@@ -53,6 +53,7 @@ LevelSession::LevelSession(const std::string& name, const std::string& save, boo
     SetUpEngine(loop_);
     engine::PlatformOptions options;
     options.headless = !windowed;
+    options.render = render;
     options.window = {"Slowstrike", 540, 960, true};
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
     auto prefab = Resources::Load<Prefab>("Scenes/Main");

@@ -45,6 +45,7 @@ void FBAdSettingsBridgeSetAdvertiserTrackingEnabled(bool) {
 
 void AdService::DescribeType(TypeBuilder<AdService>& t) {
     t.Field("emergencyNextButtonWaitTime", &AdService::emergencyNextButtonWaitTime)
+        .Within(0.0, engine::kMaxContentSeconds)
         .Field("checkLoadStateInterval", &AdService::checkLoadStateInterval)
         .Field("emergencyNextButton", &AdService::emergencyNextButton);
 }
