@@ -53,6 +53,13 @@ Options ParseOptions(int argc, char** argv) {
                 throw std::invalid_argument(std::string(flag) + " needs a value");
             return argv[++i];
         };
+        // An empty path would quietly stand for the default (the player's own data folder, say).
+        auto path = [&]() -> std::string_view {
+            std::string_view text = value();
+            if (text.empty())
+                throw std::invalid_argument(std::string(flag) + " needs a path, got an empty one");
+            return text;
+        };
         if (flag == "--headless") {
             options.headless = true;
         } else if (flag == "--autoplay") {
@@ -69,9 +76,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--no-render") {
             options.render = false;
         } else if (flag == "--dump-state") {
-            options.dumpState = value();
+            options.dumpState = path();
         } else if (flag == "--dump-poses") {
-            options.dumpPoses = value();
+            options.dumpPoses = path();
         } else if (flag == "--seed") {
             options.seed = Number<std::uint64_t>(flag, value());
         } else if (flag == "--frames") {
@@ -84,15 +91,15 @@ Options ParseOptions(int argc, char** argv) {
             if (!(options.dt > 0.0f && options.dt <= 1.0f))
                 throw std::invalid_argument("--dt must lie in (0, 1]");
         } else if (flag == "--data-dir") {
-            options.dataDir = value();
+            options.dataDir = path();
         } else if (flag == "--content") {
-            options.contentDir = value();
+            options.contentDir = path();
         } else if (flag == "--screenshot") {
-            options.screenshot = value();
+            options.screenshot = path();
         } else if (flag == "--script") {
-            options.script = value();
+            options.script = path();
         } else if (flag == "--settings") {
-            options.settingsDir = value();
+            options.settingsDir = path();
         } else if (flag == "--offline") {
             options.offline = true;
         } else if (flag == "--analytics") {
@@ -100,7 +107,7 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--analytics-json") {
             options.analyticsJson = true;
         } else if (flag == "--export-replay") {
-            options.exportReplay = value();
+            options.exportReplay = path();
         } else if (flag == "--dev") {
             options.dev = true;
         } else if (flag == "--window") {

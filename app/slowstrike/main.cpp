@@ -18,12 +18,14 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/InstanceLock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
@@ -64,7 +66,8 @@ void ConfigureAds(const Options& options) {
     }
 }
 
-void Configure(const Options& options) {
+// Returns the lock that keeps the data folder to this process; the caller holds it to the end.
+std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
     engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
                                                                  : options.contentDir);
     // The build's own files ("Pelto/buildVersion") live in the build tree, not in content/.
@@ -72,12 +75,15 @@ void Configure(const Options& options) {
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());
+    // Before anything in the folder is read: a second game there would save over the first's progress.
+    auto lock = std::make_unique<engine::InstanceLock>(engine::Application::persistentDataPath());
     // A process killed mid-save leaves its temporary behind; the saves themselves are whole.
     if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
     GameRandom::FixInstallSeed(options.seed);
+    return lock;
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -128,6 +134,31 @@ void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit)
                           frameLimit.value_or(0)));
 }
 
+// While a replay is captured, a line every second of video, so a long export is seen to move.
+void ReportExportProgress(const ReplayExporter& exporter) {
+    static int reported = 0;
+    int captured = exporter.framesCaptured();
+    int second = exporter.settings().framesPerSecond;
+    if (exporter.state() != ReplayExporter::State::Capturing || captured < reported + second)
+        return;
+    reported = captured - captured % second;
+    std::printf("[main] exporting the replay: %d s of video captured\n", reported / second);
+    std::fflush(stdout);
+}
+
+// A scripted run ends with one line: how much of the script ran and where the game stands.
+void ReportScript(const engine::InputScript& script, const std::string& file, int frames, MainManager* main) {
+    Data* data = main ? main->data() : nullptr;
+    LevelData* level = data ? data->level.get() : nullptr;
+    std::string where = level ? level->name + (level->cleared  ? " cleared"
+                                               : level->failed ? " failed"
+                                                               : " in play")
+                              : "no level yet";
+    std::printf("[main] script %s: %zu of %zu events in %d frames; %s\n", file.c_str(), script.delivered(),
+                script.events().size(), frames, where.c_str());
+    std::fflush(stdout);
+}
+
 // Everything the run asked to save reaches the disk before the process ends; a save that fails
 // now is still logged.
 void FlushSaves() {
@@ -140,7 +171,7 @@ const char* SignalName(int signal) {
 }
 
 int Run(const Options& options) {
-    Configure(options);
+    std::unique_ptr<engine::InstanceLock> lock = Configure(options);
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
     engine::Scene scene("Main");
@@ -168,6 +199,9 @@ int Run(const Options& options) {
             return data ? data->level.get() : nullptr;
         };
         exporter = std::make_unique<ReplayExporter>(platform.renderer(), currentLevel, options.exportReplay);
+        // Said now rather than after a whole attempt.
+        if (exporter->state() == ReplayExporter::State::Failed)
+            throw std::runtime_error("the replay video cannot be written: " + exporter->error());
         // A headless run that never clears its level must still end.
         if (!frameLimit && options.headless)
             frameLimit = kExportFrameLimit;
@@ -191,7 +225,8 @@ int Run(const Options& options) {
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
-    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+    int frames = 0;
+    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame, frames = frame) {
         // An autoplay run goes on to its last attempt; the export just has to be done by then.
         if (exporter && exporter->finished() && !autoplayer)
             break;
@@ -215,6 +250,8 @@ int Run(const Options& options) {
                 throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
         }
+        if (exporter)
+            ReportExportProgress(*exporter);
         if (options.headless) {
             runFrame(options.dt);
             continue;
@@ -232,6 +269,8 @@ int Run(const Options& options) {
         exporter->WaitForFile();
         ReportExport(*exporter, frameLimit);
     }
+    if (const engine::InputScript* script = platform.script())
+        ReportScript(*script, options.script, frames, main);
     if (!options.screenshot.empty()) {
         if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
@@ -302,6 +341,11 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = Run(options);
+    } catch (const engine::InstanceLockError& error) {
+        // Nothing of the folder was touched: there is nothing to flush, and the other game's saves
+        // are its own.
+        std::fprintf(stderr, "slowstrike: %s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }

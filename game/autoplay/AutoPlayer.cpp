@@ -8,11 +8,15 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/sdk/MaxSdk.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "level/Level.h"
 #include "player/Player.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
+#include "services/ads/AdService.h"
+#include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
@@ -27,6 +31,9 @@ constexpr int kDragFrames = 20;
 constexpr int kHoldFrames = 240;
 // The replay is watched this many frames before tapping next.
 constexpr int kReplayFrames = 150;
+
+// The scene object the simulated network draws a full-screen ad on.
+constexpr const char* kAdViewName = "[MaxSdk] FullScreenAd";
 
 Vector2 ScreenOf(engine::RectTransform* rect) {
     Vector3 p = rect->position();
@@ -43,6 +50,8 @@ void AutoPlayer::Feed(Data* data) {
         return;
     NoteAttempts(*data);
     if (finished())
+        return;
+    if (CloseAd(*data))
         return;
     LevelData& level = *data->level;
     if (level.replay) {
@@ -159,6 +168,42 @@ void AutoPlayer::TapReplayNext(Data& data) {
     if (replayFrames_ == kReplayFrames)
         engine::Input::PointerDown(kFinger, at);
     else if (replayFrames_ == kReplayFrames + 2)
+        engine::Input::PointerUp(kFinger, at);
+}
+
+// An ad over the game: the close button of the network's view once it is there, or the game's own
+// way out, the emergency next button. True while an ad holds the screen.
+bool AutoPlayer::CloseAd(Data& data) {
+    GameObject* button = nullptr;
+    if (engine::sdk::MaxSdk::IsShowingFullScreenAd() && engine::sdk::MaxSdk::IsCloseButtonShown())
+        if (engine::Scene* scene = engine::Scene::active())
+            for (GameObject* root : scene->GetRootGameObjects())
+                if (root->GetName() == kAdViewName)
+                    if (Transform* close = root->transform()->Find("CloseButton"))
+                        button = close->gameObject();
+    if (!button)
+        if (auto* system = data.game->system.get())
+            if (Pelto::HyperCasual::AdService* ads = system->adService.get())
+                if (ads->emergencyNextButton && ads->emergencyNextButton->gameObject()->activeInHierarchy())
+                    button = ads->emergencyNextButton->gameObject();
+    if (!button) {
+        adFrames_ = 0;
+        return engine::sdk::MaxSdk::IsShowingFullScreenAd();
+    }
+    Release();
+    Tap(button, adFrames_);
+    return true;
+}
+
+// A tap on a button a moment after it shows (a person needs a few frames to see it), then again
+// every second should the first not take.
+void AutoPlayer::Tap(GameObject* button, int& frames) {
+    constexpr int kNotice = 20;
+    Vector2 at = ScreenOf(engine::RectTransform::Of(button));
+    int phase = frames++ % 60;
+    if (phase == kNotice)
+        engine::Input::PointerDown(kFinger, at);
+    else if (phase == kNotice + 2)
         engine::Input::PointerUp(kFinger, at);
 }
 

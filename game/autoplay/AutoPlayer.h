@@ -15,7 +15,8 @@ struct LevelData;
 // Plays the game as a person would, through the pointer path a finger uses: in each posing phase
 // it picks the handle whose limb lies nearest the target enemy's weak point, presses it where it is
 // drawn and drags it onto the weak point's screen position; on the replay screen it waits a moment
-// and taps next. With `mistake` it drags the limb away from the enemy instead, so the strike lands.
+// and taps next. An ad that stays up is closed as a player closes it: its close button once shown,
+// else the game's emergency next button. With `mistake` it drags the limb away from the enemy instead, so the strike lands.
 //
 // Fed once a frame before the frame runs. Counts the level attempts that end and reports each.
 class AutoPlayer {
@@ -47,6 +48,8 @@ private:
     void NoteAttempts(Data& data);
     void Pose(Data& data);
     void TapReplayNext(Data& data);
+    bool CloseAd(Data& data);
+    void Tap(GameObject* button, int& frames);
     PlayerIkUi* BestHandle(Data& data, Enemy& enemy) const;
     Vector2 GoalOnScreen(Data& data, Enemy& enemy, Vector2 from) const;
     Transform* AimBone(Enemy& enemy) const;
@@ -70,6 +73,7 @@ private:
     Vector2 push_;
     int framesInStep_ = 0;
     int replayFrames_ = 0;
+    int adFrames_ = 0;  // frames since the ad's close button (or the emergency next button) showed
     bool replaySeen_ = false;
     bool pointerHeld_ = false;
 };

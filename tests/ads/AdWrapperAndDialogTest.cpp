@@ -136,6 +136,11 @@ TEST_F(GdprDialogTest, APolicyAddressThatIsNotAWebAddressIsNeverOpened) {
     dialog->privacyPolicyButton->onClick.Invoke();
     EXPECT_TRUE(Logged("OnClickGdprPrivacyPolicy"));
     EXPECT_TRUE(Logged("[Application.OpenURL] refused address: file:///etc/passwd"));
+    // A line feed in the address is shown escaped: it cannot forge a log line of its own.
+    dialog->privacyPolicyUrl = "file:///x\n[Fake] line";
+    dialog->privacyPolicyButton->onClick.Invoke();
+    EXPECT_TRUE(Logged("[Application.OpenURL] refused address: file:///x\\x0a[Fake] line"));
+    EXPECT_FALSE(Logged("[Fake] line"));
 }
 
 }  // namespace

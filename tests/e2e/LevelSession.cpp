@@ -34,9 +34,9 @@ engine::PlatformOptions LevelSession::Headless(int width, int height, bool rende
     return options;
 }
 
-LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed)
-    : LevelSession(name, save, [windowed] {
-          engine::PlatformOptions options = Headless(540, 960, true);
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed, bool render)
+    : LevelSession(name, save, [windowed, render] {
+          engine::PlatformOptions options = Headless(540, 960, render);
           options.headless = !windowed;
           return options;
       }()) {}

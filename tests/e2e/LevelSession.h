@@ -24,7 +24,9 @@ public:
     // `name` names the session's own data folder; a non-empty `save` is the saved progress the
     // game starts from (the user data file's text).
     // `windowed`: a real window on the display (needs one, such as Xvfb's) instead of the offscreen screen.
-    explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false);
+    // `render` false: logic only, no graphics at all (as --no-render), for long runs.
+    explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false,
+                          bool render = true);
     // The same on a platform of the caller's choice (logic only, another screen size).
     LevelSession(const std::string& name, const std::string& save, const engine::PlatformOptions& platform);
     // A headless platform of the given size, drawn or logic only.

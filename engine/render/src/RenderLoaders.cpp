@@ -1,4 +1,5 @@
 #include <cmath>
+#include "engine/runtime/JsonLimits.h"
 #include <functional>
 #include <map>
 
@@ -18,7 +19,7 @@ namespace {
 Json ParseObject(const std::string& text, const std::string& file) {
     Json json;
     try {
-        json = Json::parse(text);
+        json = ParseJson(text);
     } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(file + ": not valid JSON: " + error.what());
     }

@@ -66,7 +66,12 @@ void Application::SetPersistentDataPath(std::string path) {
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Log::Warning("[Application.OpenURL] refused address: " + url);
+        // Shown escaped: a line feed or other control character in it must not split the log line.
+        std::string shown;
+        for (unsigned char c : url)
+            shown +=
+                c < 0x20 || c == 0x7f ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+        Log::Warning("[Application.OpenURL] refused address: " + shown);
         return false;
     }
     // The address is passed as one argument to the opener, never through a shell.

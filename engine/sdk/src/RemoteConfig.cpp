@@ -1,25 +1,29 @@
 #include "engine/sdk/RemoteConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 #include "engine/runtime/MainThread.h"
 
 namespace engine::sdk {
 
 void RemoteConfigSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path);
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = files::ReadText(path);
+    } catch (const std::exception& error) {
+        throw RemoteConfigSettingsError(error.what());
+    }
+    if (!text) {
         values.reset();
         return;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     nlohmann::json json;
     try {
-        json = nlohmann::json::parse(text.str());
+        json = ParseJson(*text);
     } catch (const nlohmann::json::exception& error) {
         throw RemoteConfigSettingsError(path.string() + ": not JSON (" + error.what() + ")");
     }

@@ -112,7 +112,12 @@ void SystemService::LoadSaveData() {
     std::string text;
     try {
         text = engine::PlayerPrefs::GetString(kSaveDataKey, "");
-        Log::Info("[SystemService.ManualStart] SaveData: " + text);
+        // A record is a few hundred bytes; a damaged one may be anything, and the log gets its start.
+        constexpr size_t kShown = 400;
+        Log::Info("[SystemService.ManualStart] SaveData: " +
+                  (text.size() <= kShown
+                       ? text
+                       : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)"));
         _saveData = SaveData::FromJson(text);
         if (_saveData)
             _saveData->Verify(resolutionSettings.defaultUrpDpi);
