@@ -91,6 +91,15 @@ public:
     double LevelOver(double from, double to) const {
         return Rms(FitOver(FrameAt(from), FrameAt(to)), FrameAt(from), FrameAt(to));
     }
+    // The gain the mixer plays the track at over a stretch (the blend's size).
+    double GainOver(double from, double to) const {
+        const Fit fit = FitOver(FrameAt(from), FrameAt(to));
+        double sum = 0;
+        for (const auto& row : fit.gain)
+            for (double g : row)
+                sum += g * g;
+        return std::sqrt(sum);
+    }
     // Everything but the music, both channels summed, over a stretch.
     std::vector<double> Rest(const Fit& fit, size_t from, size_t to) const {
         std::vector<double> rest;
@@ -227,8 +236,10 @@ TEST(LevelSoundMix, HitVariantsDuckTheMusicWhichStaysUnderTheCeiling) {
             hitPeak = std::max({hitPeak, double(std::fabs(mix.interleaved[f * 2])),
                                 double(std::fabs(mix.interleaved[f * 2 + 1]))});
         const double musicAround = inMix.LevelOver(hitAt - 0.5, hitAt + 0.5);
-        const double before = inMix.LevelOver(hitAt - 0.9, hitAt - 0.15);
-        const double under = inMix.LevelOver(hitAt + 0.05, hitAt + 0.4);
+        // The ducking: how loud the mixer plays the track (the fitted gain, whatever the music does
+        // meanwhile) just before the hit and under it.
+        const double before = inMix.GainOver(hitAt - 0.9, hitAt - 0.15);
+        const double under = inMix.GainOver(hitAt + 0.05, hitAt + 0.35);
         std::printf(
             "blow %zu at %.2f s: %s (likeness %.2f %.2f %.2f), hit at %.2f s peaks %.1f dBFS, "
             "%.1f dB over the music's RMS around it; music %.1f dB under the hit\n",
