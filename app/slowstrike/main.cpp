@@ -1,225 +1,73 @@
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
-#include <memory>
-#include <optional>
-#include <thread>
+#include <exception>
+#include <string>
 
-#include "EngineSetup.h"
+#include "GameSession.h"
 #include "Options.h"
-#include "ProcessMemory.h"
-#include "StateDump.h"
-#include "autoplay/AutoPlayer.h"
-#include "engine/assets/Prefab.h"
-#include "engine/assets/Resources.h"
-#include "engine/core/FrameLoop.h"
-#include "engine/core/Instantiate.h"
-#include "engine/platform/ApplicationLifecycle.h"
-#include "engine/platform/PlatformLoop.h"
-#include "engine/platform/StopSignals.h"
-#include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
-#include "engine/runtime/AsyncFileWriter.h"
-#include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
-#include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
-#include "engine/sdk/MaxSdk.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
-#include "replay/ReplayExporter.h"
-#include "services/ads/AdKeysSlowstrike.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 namespace {
 
-constexpr const char* kMainScene = "Scenes/Main";
+#ifdef __EMSCRIPTEN__
+// The browser owns the loop: one Step per animation frame, then the end of the run, which the
+// page hears of through Module.onGameEnded. The run is on the heap, as main returns at once.
+GameSession* webSession = nullptr;
 
-// The game's ad keys and the simulated ad network come from the settings folder. A network file
-// that cannot be used is reported and the network keeps its defaults: ads never stop the game.
-void ConfigureAds(const Options& options) {
-    std::filesystem::path settings =
-        options.settingsDir.empty() ? SLOWSTRIKE_SETTINGS_DIR : options.settingsDir;
-    AdKeysSlowstrike::settingsFile = (settings / "ad_keys.json").string();
+// Every few seconds the console gets how long the game's own work takes per frame.
+constexpr int kFramesPerTimeReport = 300;
+
+void EndWebRun(int status) {
+    delete webSession;
+    webSession = nullptr;
+    FlushSaves();
+    EM_ASM(
+        {
+            if (Module.onGameEnded)
+                Module.onGameEnded($0);
+        },
+        status);
+}
+
+void WebFrame() {
+    int status = 1;
     try {
-        engine::sdk::MaxSdk::Configure(engine::sdk::AdNetworkSettings::Load(settings / "ad_network.json"));
-    } catch (const engine::sdk::AdNetworkSettingsError& error) {
-        engine::Log::Error(std::string("[main] ") + error.what());
+        if (webSession->Step()) {
+            GameSession::FrameTimes times;
+            if (webSession->TakeFrameTimesEvery(kFramesPerTimeReport, times))
+                std::printf("[web] frame time: mean %.2f ms, longest %.2f ms over %d frames\n", times.meanMs,
+                            times.longestMs, times.frames);
+            return;
+        }
+        emscripten_cancel_main_loop();
+        status = webSession->Finish();
+    } catch (const std::exception& error) {
+        emscripten_cancel_main_loop();
+        engine::Log::Exception(error);
     }
-    if (options.offline)
-        engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
-}
-
-void Configure(const Options& options) {
-    engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
-                                                                 : options.contentDir);
-    // The build's own files ("Pelto/buildVersion") live in the build tree, not in content/.
-    engine::Resources::AddContentRoot(SLOWSTRIKE_GENERATED_CONTENT_DIR);
-    if (!options.dataDir.empty())
-        engine::Application::SetPersistentDataPath(options.dataDir);
-    std::filesystem::create_directories(engine::Application::persistentDataPath());
-    // A process killed mid-save leaves its temporary behind; the saves themselves are whole.
-    if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
-        engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
-    RegisterGameTypes();
-    ConfigureAds(options);
-}
-
-// Builds the main scene from its content file: the scene root with the game and its managers.
-engine::GameObject* LoadMainScene() {
-    auto scene = engine::Resources::Load<engine::Prefab>(kMainScene);
-    if (!scene)
-        throw std::runtime_error(std::string("the main scene \"") + kMainScene + "\" is missing from " +
-                                 engine::Resources::contentRoot().string());
-    return engine::Instantiate(scene->root(), nullptr);
-}
-
-// One line per ended attempt, then a summary: what a person watching the run wants to know.
-// With --report-memory the line ends with the memory the process holds as the next attempt begins.
-std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
-    if (!options.autoplay)
-        return nullptr;
-    bool reportMemory = options.reportMemory;
-    return std::make_unique<AutoPlayer>(
-        options.levels, options.autoplayMistake, [reportMemory](const AutoPlayer::Attempt& a) {
-            std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s", a.attempts,
-                        a.level.c_str(), a.cleared ? "cleared" : "failed",
-                        a.replayShown ? " (replay shown)" : "", a.gameTime, a.wallSeconds);
-            if (reportMemory) {
-                ProcessMemory memory = SampleProcessMemory();
-                std::printf(", rss %ld KiB, heap %ld KiB", memory.residentKiB, memory.heapInUseKiB);
-            }
-            std::printf("\n");
-            std::fflush(stdout);
-        });
-}
-
-// Ten minutes of 60 fps frames: far more than a level and its replay take.
-constexpr int kExportFrameLimit = 36000;
-
-// Throws when the replay video was not written, saying why.
-void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit) {
-    if (exporter.state() == ReplayExporter::State::Done) {
-        engine::Log::Info("[main] replay video " + exporter.path().string());
-        return;
-    }
-    if (exporter.state() == ReplayExporter::State::Failed)
-        throw std::runtime_error("the replay video was not written: " + exporter.error());
-    throw std::runtime_error(
-        exporter.state() == ReplayExporter::State::Waiting
-            ? fmt::format("the replay video was not written: no level reached its replay in {} frames",
-                          frameLimit.value_or(0))
-            : fmt::format("the replay video was not written: the run ended mid-replay, after {} frames",
-                          frameLimit.value_or(0)));
-}
-
-// Everything the run asked to save reaches the disk before the process ends; a save that fails
-// now is still logged.
-void FlushSaves() {
-    engine::AsyncFileWriter::Shared()->WaitIdle();
-    engine::MainThread::RunPosted();
-}
-
-const char* SignalName(int signal) {
-    return signal == SIGTERM ? "SIGTERM" : signal == SIGINT ? "SIGINT" : "a signal";
+    EndWebRun(status);
 }
 
 int Run(const Options& options) {
-    Configure(options);
-    // Before the window: the windowing library keeps handlers that are already there.
-    engine::StopSignals::Install();
-    engine::Scene scene("Main");
-    engine::Scene::SetActive(&scene);
-    engine::FrameLoop loop(scene);
-    SetUpEngine(loop);
-    engine::PlatformOptions platformOptions;
-    platformOptions.headless = options.headless;
-    platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
-    platformOptions.inputScript = options.script;
-    // Declared after the loop, so the window and renderer go first.
-    engine::PlatformLoop platform(loop, platformOptions);
-    MainManager* main = LoadMainScene()->GetComponent<MainManager>();
-    std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
-    std::unique_ptr<ReplayExporter> exporter;
-    std::optional<int> frameLimit = options.frames;
-    if (!options.exportReplay.empty()) {
-        exporter = std::make_unique<ReplayExporter>(platform.renderer(), options.exportReplay);
-        // A headless run that never clears its level must still end.
-        if (!frameLimit && options.headless)
-            frameLimit = kExportFrameLimit;
-    }
-
-    using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto started = last;
-    // An attempt that never ends would hold an autoplay run for ever.
-    constexpr int kMaxFramesPerAttempt = 60 * 600;
-    int attemptFrames = 0, attemptsSeen = 0;
-    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
-        // An autoplay run goes on to its last attempt; the export just has to be done by then.
-        if (exporter && exporter->finished() && !autoplayer)
-            break;
-        if (!platform.PumpEvents())
-            break;
-        // A game in the background does not play, as on a phone: no frame runs until it is back.
-        if (engine::ApplicationLifecycle::paused()) {
-            if (!options.headless)
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            last = Clock::now();
-            continue;
-        }
-        // While a replay pass is being exported the autoplayer keeps its finger off "next".
-        if (autoplayer && !(exporter && exporter->holdsReplay())) {
-            autoplayer->Feed(main ? main->data() : nullptr);
-            if (autoplayer->finished())
-                break;
-            attemptFrames = autoplayer->ended() == attemptsSeen ? attemptFrames + 1 : 0;
-            attemptsSeen = autoplayer->ended();
-            if (attemptFrames > kMaxFramesPerAttempt)
-                throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
-                                                     attemptsSeen + 1, kMaxFramesPerAttempt));
-        }
-        if (options.headless) {
-            loop.RunFrame(options.dt);
-            continue;
-        }
-        // About 60 frames a second, whatever the display's swap does.
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
-        auto now = Clock::now();
-        loop.RunFrame(std::chrono::duration<float>(now - last).count());
-        last = now;
-    }
-    if (exporter) {
-        exporter->WaitForFile();
-        ReportExport(*exporter, frameLimit);
-    }
-    if (!options.screenshot.empty()) {
-        if (!platform.renderer().SaveScreenshot(options.screenshot))
-            throw std::runtime_error("could not write the screenshot " + options.screenshot);
-        engine::Log::Info("[main] screenshot " + options.screenshot);
-    }
-    if (!options.dumpState.empty())
-        DumpSceneState(scene, options.dumpState);
-    int status = 0;
-    if (autoplayer) {
-        double wall = std::chrono::duration<double>(Clock::now() - started).count();
-        std::printf("[AutoPlay] done: %d of %d attempts, %d cleared, %d failed, %.2f s wall time\n",
-                    autoplayer->ended(), options.levels, autoplayer->cleared(), autoplayer->failed(), wall);
-        std::fflush(stdout);
-        status = autoplayer->finished() ? 0 : 1;
-    }
-    scene.Clear();
-    // What the last frames logged reaches the analytics database before the program ends.
-    engine::sdk::Analytics::Shutdown();
-    if (int signal = engine::StopSignals::received()) {
-        engine::Log::Info(fmt::format("[main] stopped by {}", SignalName(signal)));
-        // As a shell reports a run ended by a signal, though this one ended in order.
-        status = 128 + signal;
-    }
-    return status;
+    webSession = new GameSession(options);
+    // 0: at the browser's own pace (requestAnimationFrame); false: main returns and the page lives on.
+    emscripten_set_main_loop(WebFrame, 0, false);
+    return 0;
 }
+#else
+int Run(const Options& options) {
+    GameSession session(options);
+    while (session.Step()) {
+    }
+    return session.Finish();
+}
+#endif
 
 // Prints what the analytics store of the data folder holds; reads only, never creates the file.
 int PrintAnalytics(const Options& options) {
@@ -260,6 +108,17 @@ int main(int argc, char** argv) {
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }
+#ifdef __EMSCRIPTEN__
+    // The run goes on in the browser's frames; it flushes its saves when it ends.
+    if (webSession)
+        return status;
+    EM_ASM(
+        {
+            if (Module.onGameEnded)
+                Module.onGameEnded($0);
+        },
+        status);
+#endif
     FlushSaves();
     return status;
 }

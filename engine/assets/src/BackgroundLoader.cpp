@@ -17,10 +17,12 @@ BackgroundLoader::~BackgroundLoader() {
 void BackgroundLoader::Enqueue(std::shared_ptr<LoadJob> job) {
     {
         std::lock_guard lock(mutex_);
+#ifndef __EMSCRIPTEN__
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
             threadId_ = thread_.get_id();
         }
+#endif
         queue_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -38,6 +40,7 @@ bool BackgroundLoader::TakeOver(LoadJob& job) {
 }
 
 void BackgroundLoader::WaitFor(const LoadJob& job) {
+    RunQueuedHere();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] {
         return job.stage == LoadJob::Stage::Finished || job.stage == LoadJob::Stage::NeedsMainThread;
@@ -45,6 +48,7 @@ void BackgroundLoader::WaitFor(const LoadJob& job) {
 }
 
 void BackgroundLoader::WaitUntilIdle() {
+    RunQueuedHere();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return queue_.empty() && !running_; });
 }
@@ -73,6 +77,27 @@ bool BackgroundLoader::OnLoaderThread() const {
     // Loads that could ask come only after Enqueue has set the id, on threads that Enqueue's lock
     // ordered after it (the main thread) or on the loader thread itself.
     return std::this_thread::get_id() == threadId_;
+}
+
+void BackgroundLoader::RunQueuedHere() {
+#ifdef __EMSCRIPTEN__
+    for (;;) {
+        std::shared_ptr<LoadJob> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->stage = LoadJob::Stage::Running;
+            running_ = true;
+        }
+        LoadOutcome outcome = LoadOffMainThread(*job);
+        Finish(*job, std::move(outcome));
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+#endif
 }
 
 void BackgroundLoader::Run() {

@@ -16,8 +16,13 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     if (options.headless && !options.render) {
         Screen::SetPhysicalSize(options.window.width, options.window.height);
     } else if (options.headless) {
+#ifdef __EMSCRIPTEN__
+        throw std::invalid_argument(
+            "a browser page has no offscreen context: drop --headless or add --no-render");
+#else
         context = std::make_shared<OffscreenContext>(PixelSize{options.window.width, options.window.height});
         Screen::SetPhysicalSize(options.window.width, options.window.height);
+#endif
     } else {
         window_ = std::make_unique<Window>(options.window);
         context = window_->context();

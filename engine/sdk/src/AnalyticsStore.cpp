@@ -3,6 +3,7 @@
 #include <future>
 
 #include "engine/runtime/Log.h"
+#include "engine/runtime/PersistentStorage.h"
 
 namespace engine::sdk {
 namespace {
@@ -11,6 +12,27 @@ constexpr int kPageCacheKiB = 64;
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each job runs as it is posted, on the main thread, and what
+// it wrote is handed on to the browser's lasting storage.
+AnalyticsStore::AnalyticsStore(std::filesystem::path path) : path_(std::move(path)) {
+    Post([this] { Open(); });
+}
+
+AnalyticsStore::~AnalyticsStore() {
+    db_.reset();
+    PersistDataFolder();
+}
+
+void AnalyticsStore::Post(std::function<void()> job) {
+    try {
+        job();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("[Analytics] ") + error.what());
+    }
+    PersistDataFolder();
+}
+#else
 AnalyticsStore::AnalyticsStore(std::filesystem::path path) : path_(std::move(path)) {
     thread_ = std::thread([this] { Run(); });
     Post([this] { Open(); });
@@ -32,6 +54,7 @@ void AnalyticsStore::Post(std::function<void()> job) {
     }
     wake_.notify_one();
 }
+#endif
 
 void AnalyticsStore::Store(AnalyticsBatch batch) {
     Post([this, batch = std::move(batch)] { Write(batch); });
