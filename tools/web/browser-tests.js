@@ -234,8 +234,9 @@ test('autoplay clears level 1, with its blow and replay on screen', async (brows
   await game.waitForLine('[Level.Attack]', 90000);
   await sleep(250);
   if (shotsDir) await game.canvasShot(path.join(shotsDir, 'blow.png'));
-  await game.waitForLine('LevelEnd:', 90000);
-  await sleep(1500);
+  // The level's last enemy goes down, the level is cleared and its replay plays for a while.
+  await game.waitForLine('[Enemy.SetKilled]', 90000, 1);
+  await sleep(5000);
   if (shotsDir) await game.canvasShot(path.join(shotsDir, 'replay.png'));
   const done = await game.waitForLine('[AutoPlay] done:', 120000);
   assert(/1 of 1 attempts, 1 cleared, 0 failed/.test(done), done);
