@@ -26,8 +26,9 @@ void Watch(MainManager* main) {
 
 extern "C" {
 
-// While the player poses, the first limb handle on screen: writes its position and the screen's
-// size in the game's screen pixels (origin bottom left) to out[0..3] and returns 1; else 0.
+// While the player poses, a limb handle on screen (a foot's first: the fighter's hands start close
+// to the enemy, where any touch lands a blow): writes its position and the screen's size in the
+// game's screen pixels (origin bottom left) to out[0..3] and returns 1; else 0.
 EMSCRIPTEN_KEEPALIVE int slowstrike_posing_handle(float* out) {
     Data* data = watched ? watched->data() : nullptr;
     if (!data || !data->level || !data->level->player)
@@ -35,20 +36,19 @@ EMSCRIPTEN_KEEPALIVE int slowstrike_posing_handle(float* out) {
     const LevelProcess& process = data->level->process;
     if (!process.setIk || !process.ikEnabled || process.attack || process.damage || process.shield)
         return 0;
-    for (const Ref<PlayerIkUi>& handle : data->level->player->iKUis()) {
-        PlayerIkUi* ui = handle.get();
-        if (!ui || !ui->gameObject()->activeInHierarchy())
-            continue;
-        PlayerIkType type = ui->ikType();
-        if (type != PlayerIkType::LeftHand && type != PlayerIkType::RightHand &&
-            type != PlayerIkType::LeftLeg && type != PlayerIkType::RightLeg)
-            continue;
-        engine::Vector3 at = engine::RectTransform::Of(ui->gameObject())->position();
-        out[0] = at.x;
-        out[1] = at.y;
-        out[2] = static_cast<float>(engine::Screen::width());
-        out[3] = static_cast<float>(engine::Screen::height());
-        return 1;
+    for (PlayerIkType wanted :
+         {PlayerIkType::LeftLeg, PlayerIkType::RightLeg, PlayerIkType::LeftHand, PlayerIkType::RightHand}) {
+        for (const Ref<PlayerIkUi>& handle : data->level->player->iKUis()) {
+            PlayerIkUi* ui = handle.get();
+            if (!ui || ui->ikType() != wanted || !ui->gameObject()->activeInHierarchy())
+                continue;
+            engine::Vector3 at = engine::RectTransform::Of(ui->gameObject())->position();
+            out[0] = at.x;
+            out[1] = at.y;
+            out[2] = static_cast<float>(engine::Screen::width());
+            out[3] = static_cast<float>(engine::Screen::height());
+            return 1;
+        }
     }
     return 0;
 }

@@ -191,9 +191,9 @@ test('a pointer drag in a posing phase moves a handle', async (browser) => {
     const mouse = game.page.mouse;
     await mouse.move(start.x, start.y);
     await mouse.down();
-    // Down and away from the enemy's head, which the hand starts beside; the posing phase lasts
-    // about a second of wall time on a software renderer.
-    const goal = { x: start.x + 60, y: start.y + 160 };
+    // A foot, sideways and up; the posing phase lasts about a second of wall time on a software
+    // renderer.
+    const goal = { x: start.x + 100, y: start.y - 80 };
 
     let moved = null;
     for (let step = 1; step <= 12; ++step) {
