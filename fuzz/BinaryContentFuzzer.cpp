@@ -13,7 +13,7 @@
 #include "engine/core/Serialization.h"
 #include "engine/render/MeshBinary.h"
 #include "engine/runtime/Log.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/runtime/Log.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 
 namespace {
 
@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     {
-        std::ofstream out(ContentRoot() / ("Fuzz/Input" SLOWSTRIKE_FUZZ_EXTENSION), std::ios::binary | std::ios::trunc);
+        std::ofstream out(ContentRoot() / ("Fuzz/Input" SLOWSTRIKE_FUZZ_EXTENSION),
+                          std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
     engine::Resources::SetContentRoot(ContentRoot());  // also empties the cache

@@ -2,7 +2,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FuzzSupport.h"
-#include "frame/UserData.h"
+#include "state/UserData.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

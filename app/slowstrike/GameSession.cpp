@@ -23,9 +23,10 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
 #include "services/ads/AdKeysSlowstrike.h"
+#include "state/Data.h"
 #ifdef __EMSCRIPTEN__
 #include "WebHooks.h"
 #else
@@ -149,7 +150,12 @@ GameSession::GameSession(const Options& options)
         throw std::invalid_argument(
             "--export-replay: the browser build keeps replays with the page's recorder");
 #else
-        exporter_ = std::make_unique<ReplayExporter>(platform_->renderer(), options.exportReplay);
+        auto currentLevel = [main = main_]() -> LevelData* {
+            Data* data = main ? main->data() : nullptr;
+            return data ? data->level.get() : nullptr;
+        };
+        exporter_ =
+            std::make_unique<ReplayExporter>(platform_->renderer(), currentLevel, options.exportReplay);
         // A headless run that never clears its level must still end.
         if (!frameLimit_ && options.headless)
             frameLimit_ = kExportFrameLimit;

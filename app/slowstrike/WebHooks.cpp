@@ -4,11 +4,11 @@
 
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
-#include "frame/LevelData.h"
-#include "frame/MainManager.h"
+#include "flow/MainManager.h"
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
+#include "state/Data.h"
+#include "state/LevelData.h"
 
 namespace {
 

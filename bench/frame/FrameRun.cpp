@@ -20,9 +20,9 @@
 #include "engine/runtime/Time.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
 #include "fmt/format.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
 #include "services/ads/AdKeysSlowstrike.h"
 
 namespace {

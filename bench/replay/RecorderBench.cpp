@@ -12,10 +12,10 @@
 
 #include "Engine.h"
 #include "engine/runtime/Application.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "replay/LevelRecorder.h"
 #include "replay/TransformRecorder.h"
+#include "state/Data.h"
 
 namespace {
 std::atomic<long> allocations{0};

@@ -20,6 +20,8 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/video/VideoFormat.h"
 #include "replay/ReplayExporter.h"
+#include "state/Data.h"
+#include "state/LevelData.h"
 
 int main(int argc, char** argv) {
     bool windowed = argc > 1 && std::string(argv[1]) == "--window";
@@ -32,7 +34,8 @@ int main(int argc, char** argv) {
     std::filesystem::path path =
         std::filesystem::temp_directory_path() /
         ("slowstrike-replay-export-bench-" + std::to_string(::getpid()) + format->extension);
-    ReplayExporter exporter(*engine::RenderSystem::current(), path);
+    ReplayExporter exporter(
+        *engine::RenderSystem::current(), [&session] { return session.data().level.get(); }, path);
     if (!LandBlow(session) || !LandBlow(session, PlayerIkType::LeftLeg, HipsOf)) {
         std::fprintf(stderr, "the scripted finger did not clear the level\n");
         return 1;

@@ -9,11 +9,11 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
 #include "level/Level.h"
 #include "player/Player.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
+#include "state/Data.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
 

@@ -9,13 +9,15 @@
 #include "enemy/KilledLook.h"
 #include "engine/camera/CinemachineImpulseSource.h"
 #include "engine/camera/PathFollower.h"
+#include "engine/core/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/FrameProfiler.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ResourcesUtil.h"
 #include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ResourcesUtil.h"
+#include "state/YieldRoutine.h"
 
 namespace {
 
@@ -39,13 +41,6 @@ Vector3 RandomSpin() {
 
 bool KeepsOwnTag(const GameObject& object) {
     return object.CompareTag("EnemyAttack") || object.CompareTag("EnemyShield");
-}
-
-void SetLayerOfHierarchy(GameObject* object, int layer) {
-    object->SetLayer(layer);
-    Transform* transform = object->transform();
-    for (int i = 0; i < transform->childCount(); ++i)
-        SetLayerOfHierarchy(transform->GetChild(i)->gameObject(), layer);
 }
 
 std::vector<Ref<engine::Rigidbody>> BodiesUnder(const GameObject* object) {
@@ -144,7 +139,7 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
     _killed = true;
     Ref<Enemy> self(this);
     GameObject* skeleton = _animation->gameObject();
-    SetLayerOfHierarchy(skeleton, data.level->constants.layerKilledEnemy);
+    engine::SetLayerRecursively(*skeleton, data.level->constants.layerKilledEnemy);
     DisableAnimators();
     engine::PathFollower::DisableAll(gameObject());
     for (engine::Rigidbody* body : skeleton->GetComponentsInChildren<engine::Rigidbody>()) {
@@ -172,8 +167,6 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
     std::vector<Ref<engine::Rigidbody>> bodies = BodiesUnder(_animation->gameObject());
     float force = FlingForce(attackData.hitPosition, WeakPointBone(_animation.get(), _weakPointType));
     Vector3 spin = RandomSpin();
-    // Built apart from the co_yield: temporaries inside a co_yield expression are not safe with
-    // every compiler's coroutines.
     Vector3 velocity = direction * force;
     EaseUtil::OnUpdate push = [bodies = std::move(bodies), spin, velocity](float) {
         for (const auto& body : bodies)
@@ -183,8 +176,7 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
             if (body)
                 body->SetVelocity(velocity);
     };
-    Routine fling = EaseUtil::CoLerp(kFlingDuration, std::move(push), false);
-    co_yield std::move(fling);
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(kFlingDuration, std::move(push), false));
 }
 
 void Enemy::Replay(Data&) {

@@ -9,8 +9,8 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/Material.h"
 #include "engine/render/Renderer.h"
-#include "frame/EventData.h"
-#include "frame/IkTypes.h"
+#include "state/EventData.h"
+#include "state/IkTypes.h"
 
 class Data;
 class TransformRecorder;

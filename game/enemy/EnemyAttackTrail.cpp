@@ -5,7 +5,7 @@
 
 #include "curves/LineUtil.h"
 #include "enemy/ColliderEvent.h"
-#include "frame/ResourcesUtil.h"
+#include "state/ResourcesUtil.h"
 
 namespace {
 const char* const kColliderPath = "Enemies/EnemyAttackCollider";

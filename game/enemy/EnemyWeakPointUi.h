@@ -2,7 +2,7 @@
 
 #include "Engine.h"
 #include "engine/render/Camera.h"
-#include "frame/IkTypes.h"
+#include "state/IkTypes.h"
 
 class Enemy;
 

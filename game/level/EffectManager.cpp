@@ -1,6 +1,6 @@
 #include "level/EffectManager.h"
 
-#include "frame/ResourcesUtil.h"
+#include "state/ResourcesUtil.h"
 
 void EffectManager::Initialize(Data&) {}
 

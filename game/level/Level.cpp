@@ -4,13 +4,14 @@
 
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
 #include "input/DfButton.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "replay/LevelRecorder.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ManualCoroutine.h"
+#include "state/YieldRoutine.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
 
@@ -108,13 +109,10 @@ Routine Level::CoSetIkTimeScale() {
     float from = Time::timeScale;
     float duration = data.level->targetEnemy->slowFrame() / 60.0f;
     float to = data.level->constants.defaultSlowTimeScale;
-    // Built apart from the yield: a temporary inside a co_yield expression is destroyed twice by
-    // GCC 12 when the level is torn down while the routine waits there.
-    Routine ease = EaseUtil::CoInCubic(duration, [&data, from, to](float r) {
+    CO_YIELD_ROUTINE(EaseUtil::CoInCubic(duration, [&data, from, to](float r) {
         data.level->timeScale = Mathf::Lerp(from, to, r);
         LevelUtil::SetTimeScale(data);
-    });
-    co_yield std::move(ease);
+    }));
 }
 
 Routine Level::CoResetIk(Data& data) {
@@ -123,9 +121,8 @@ Routine Level::CoResetIk(Data& data) {
     player.SetIkUiArrow(data, PlayerIkType::None, false);
     co_yield ManualCoroutine::CoWait(level.constants.resetIkDelay, true);
     player.SetTrail(data, PlayerIkType::All, false);
-    Routine release = EaseUtil::CoLerp(
-        level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
-    co_yield std::move(release);
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(
+        level.constants.resetIkDuration, [&player](float r) { player.SetIkWeight(1.0f - r); }, true));
     player.OnEndAttack(data);
 }
 
@@ -133,7 +130,6 @@ Routine Level::CoReturnToNormalTimeScale(Data& data, float delay, float duration
     co_yield ManualCoroutine::CoWait(delay, true);
     float from = data.level->timeScale;
     float to = data.level->normalTimeScale;
-    Routine ease = EaseUtil::CoLerp(
-        duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true);
-    co_yield std::move(ease);
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(
+        duration, [&data, from, to](float r) { data.level->timeScale = Mathf::Lerp(from, to, r); }, true));
 }

@@ -4,9 +4,6 @@
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/animation/Animator.h"
 #include "engine/camera/CinemachineImpulseSource.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "level/LevelUtil.h"
@@ -15,6 +12,10 @@
 #include "replay/LevelRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/ManualCoroutine.h"
+#include "state/YieldRoutine.h"
 
 namespace {
 
@@ -61,13 +62,11 @@ Routine Level::CoAttack(Data& data, std::shared_ptr<AttackData> attackData) {
         effect->Attack(*attackData);
     if (level.levelRecorder)
         level.levelRecorder->AttackEnemy(attackData);
-    // Built apart from the yield, like every routine made of temporaries here (see CoSetIkTimeScale).
-    Routine all =
+    CO_YIELD_ROUTINE(
         ManualCoroutine::CoWaitAll(CoResetIk(data),
                                    CoReturnToNormalTimeScale(data, level.constants.resetTimeScaleDelay,
                                                              level.constants.resetTimeScaleDuration),
-                                   enemy->CoDamage(data, *attackData));
-    co_yield std::move(all);
+                                   enemy->CoDamage(data, *attackData)));
     LevelUtil::EndAttack(data);
 }
 
@@ -110,9 +109,8 @@ Routine Level::CoShield(Data& data, std::shared_ptr<ShieldData> shieldData) {
 
     co_yield ManualCoroutine::CoWait(0.2f, true);
     Player& player = *level.player;
-    Routine release = EaseUtil::CoLerp(
-        0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true);
-    co_yield std::move(release);
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(
+        0.2f, [&player](float r) { player.SetIkWeight(1.0f - r); }, true));
     player.SetFollowBone(true);
     level.process.shield = false;
 }

@@ -5,13 +5,13 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "frame/Data.h"
-#include "frame/ManualCoroutine.h"
 #include "input/DfButton.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "replay/CameraManager.h"
 #include "replay/LevelRecorder.h"
+#include "state/Data.h"
+#include "state/ManualCoroutine.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
@@ -71,17 +71,11 @@ Routine LevelUtil::CoClearLevelAndReplay(Data& data) {
             StartReplay(data, replayCameras);
             shown = -1;
         }
-        const auto& attacks = recorder.attacks();
-        for (int i = std::max(recorder.startTimeIndex(), shown + 1);
-             i <= recorder.endTimeIndex() && i < static_cast<int>(attacks.size()); ++i) {
-            shown = i;
-            const auto& attack = attacks[static_cast<size_t>(i)];
-            if (!attack)
-                continue;
-            ActivateOnlyChild(replayCameras, attack->enemyIndex + 1);
-            if (attack->enemy)
-                attack->enemy->ReplayDamage(data, *attack);
-        }
+        shown = recorder.VisitBlowsPassed(shown, [&](int, const AttackData& attack) {
+            ActivateOnlyChild(replayCameras, attack.enemyIndex + 1);
+            if (attack.enemy)
+                attack.enemy->ReplayDamage(data, attack);
+        });
         level.playableDirector->SetTime(level.playableDirector->time() + Time::deltaTime);
         level.playableDirector->Evaluate();
         if (auto* debug = data.game->debug.get())

@@ -8,7 +8,6 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
 #include "input/DfButton.h"
 #include "input/RaycastUtil.h"
 #include "level/LevelUtil.h"
@@ -18,6 +17,7 @@
 #include "player/PlayerIkUi.h"
 #include "replay/CameraManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
 
 namespace {
 

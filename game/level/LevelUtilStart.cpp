@@ -5,11 +5,11 @@
 #include "engine/camera/ImpulseManager.h"
 #include "engine/render/Light.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "frame/Data.h"
 #include "level/Level.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "replay/LevelRecorder.h"
+#include "state/Data.h"
 
 void LevelUtil::StartLevel(Data& data, float timeScale) {
     LevelData& level = *data.level;

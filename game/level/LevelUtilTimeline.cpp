@@ -3,9 +3,9 @@
 #include <limits>
 
 #include "engine/timeline/PlayableDirector.h"
-#include "frame/Data.h"
 #include "level/Level.h"
 #include "level/LevelUtil.h"
+#include "state/Data.h"
 
 bool LevelUtil::IsSetIkSignal(const std::string& signal) {
     return signal == "Signal_Body" || signal == "Signal_LeftHand" || signal == "Signal_LeftLeg" ||

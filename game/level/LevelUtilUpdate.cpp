@@ -1,7 +1,7 @@
 // The per-frame helpers of the level update: time scale, permissions and the sequence runner.
-#include "frame/Data.h"
-#include "frame/ManualCoroutine.h"
 #include "level/LevelUtil.h"
+#include "state/Data.h"
+#include "state/ManualCoroutine.h"
 
 void LevelUtil::SetTimeScale(Data& data) {
     Time::timeScale = data.level->timeScale;

@@ -44,25 +44,15 @@ public:
     static void DescribeType(TypeBuilder<IkAnimation>& t);
 
     Vector3 ikHeadPosition() const { return World(ikHeadLocalPosition); }
-    void SetIkHeadPosition(Vector3 value) { ikHeadLocalPosition = Offset(value); }
     Vector3 ikBodyPosition() const { return World(ikBodyLocalPosition); }
-    void SetIkBodyPosition(Vector3 value) { ikBodyLocalPosition = Offset(value); }
     Vector3 ikLeftHandGoalPosition() const { return World(ikLeftHandLocalPosition); }
-    void SetIkLeftHandGoalPosition(Vector3 value) { ikLeftHandLocalPosition = Offset(value); }
     Vector3 ikLeftHandHintPosition() const { return World(ikLeftHandHintLocalPosition); }
-    void SetIkLeftHandHintPosition(Vector3 value) { ikLeftHandHintLocalPosition = Offset(value); }
     Vector3 ikRightHandGoalPosition() const { return World(ikRightHandGoalLocalPosition); }
-    void SetIkRightHandGoalPosition(Vector3 value) { ikRightHandGoalLocalPosition = Offset(value); }
     Vector3 ikRightHandHintPosition() const { return World(ikRightHandHintLocalPosition); }
-    void SetIkRightHandHintPosition(Vector3 value) { ikRightHandHintLocalPosition = Offset(value); }
     Vector3 ikLeftFootGoalPosition() const { return World(ikLeftFootGoalLocalPosition); }
-    void SetIkLeftFootGoalPosition(Vector3 value) { ikLeftFootGoalLocalPosition = Offset(value); }
     Vector3 ikLeftFootHintPosition() const { return World(ikLeftFootHintLocalPosition); }
-    void SetIkLeftFootHintPosition(Vector3 value) { ikLeftFootHintLocalPosition = Offset(value); }
     Vector3 ikRightFootGoalPosition() const { return World(ikRightFootGoalLocalPosition); }
-    void SetIkRightFootGoalPosition(Vector3 value) { ikRightFootGoalLocalPosition = Offset(value); }
     Vector3 ikRightFootHintPosition() const { return World(ikRightFootHintLocalPosition); }
-    void SetIkRightFootHintPosition(Vector3 value) { ikRightFootHintLocalPosition = Offset(value); }
     Quaternion ikBodyRotation() const;
     void SetIkBodyRotation(Quaternion value);
 
@@ -80,7 +70,6 @@ protected:
 
 private:
     Vector3 World(Vector3 offset) const { return transform()->position() + offset; }
-    Vector3 Offset(Vector3 world) const { return world - transform()->position(); }
     void ApplyHand(engine::Animator& animator, engine::AvatarIKGoal goal, engine::AvatarIKHint hint,
                    float weight, Vector3 goalPosition, Quaternion goalRotation, Vector3 hintPosition);
     void ApplyFoot(engine::Animator& animator, engine::AvatarIKGoal goal, engine::AvatarIKHint hint,

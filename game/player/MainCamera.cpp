@@ -1,12 +1,17 @@
 #include "player/MainCamera.h"
 
-#include "frame/GameManager.h"
-#include "replay/CameraManager.h"
+#include "engine/render/Camera.h"
+
+namespace {
+MainCameraSource mainCameraSource = nullptr;
+}
+
+void SetPlayerMainCameraSource(MainCameraSource source) {
+    mainCameraSource = source;
+}
 
 engine::Camera* PlayerMainCamera() {
-    GameManager* game = GameManager::instance();
-    CameraManager* cameras = game ? game->camera() : nullptr;
-    if (engine::Camera* camera = cameras ? cameras->mainCamera() : nullptr)
+    if (engine::Camera* camera = mainCameraSource ? mainCameraSource() : nullptr)
         return camera;
     return engine::Camera::main();
 }

@@ -15,10 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameProfiler.h"
-#include "frame/Data.h"
-#include "frame/ResourcesUtil.h"
 #include "input/DfButton.h"
-#include "level/Level.h"
 #include "player/PlayerHit.h"
 #include "player/PlayerIkCollider.h"
 #include "player/PlayerIkTransform.h"
@@ -26,6 +23,9 @@
 #include "player/PlayerIkUiArrow.h"
 #include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
+#include "state/Data.h"
+#include "state/LevelRoot.h"
+#include "state/ResourcesUtil.h"
 
 using engine::Animator;
 using engine::Collider;
@@ -222,8 +222,6 @@ void Player::JustPointerDown(Data& data) {
     }
 }
 
-void Player::PointerDown(Data&) {}
-
 void Player::JustPointerUp(Data& data) {
     if (!data.level->process.damage)
         SetIkUi(PlayerIkType::All, true);
@@ -393,8 +391,7 @@ Routine Player::CoDamage(Data& data, Vector3 hitPosition, Vector3 direction) {
         joint->projectionAngle = 180.0f;
         joint->enableProjection = true;
     }
-    Level* root = data.level->root.get();
-    GameObject* sparks = ResourcesUtil::Instantiate("Effects/SparksHit", root ? root->transform() : nullptr);
+    GameObject* sparks = ResourcesUtil::Instantiate("Effects/SparksHit", LevelRootTransform(*data.level));
     sparks->transform()->SetPosition(hitPosition);
     sparks->transform()->SetLocalScale({kSparksScale, kSparksScale, kSparksScale});
     SetIkUi(false);

@@ -6,13 +6,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/HumanBodyBones.h"
 #include "engine/ik/FullBodyBipedIk.h"
-#include "frame/EventData.h"
-#include "frame/IkTypes.h"
 #include "input/DfButton.h"
 #include "player/PlayerIkCollider.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
 #include "player/PlayerIkUiArrow.h"
+#include "state/EventData.h"
+#include "state/IkTypes.h"
 
 class Data;
 namespace engine {
@@ -41,7 +41,6 @@ public:
 
     // Press, hold and release of a handle (the level's input calls them).
     void JustPointerDown(Data& data);
-    void PointerDown(Data& data);
     void JustPointerUp(Data& data);
     // Shows or hides the handles of one type; All means every limb handle (not head or body).
     void SetIkUi(PlayerIkType ikType, bool active);

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "Engine.h"
-#include "frame/IkTypes.h"
+#include "state/IkTypes.h"
 
 namespace engine {
 class Collider;

@@ -7,11 +7,12 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TrailRenderer.h"
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
-#include "frame/ManualCoroutine.h"
-#include "frame/ResourcesUtil.h"
-#include "level/Level.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/LevelRoot.h"
+#include "state/ManualCoroutine.h"
+#include "state/ResourcesUtil.h"
+#include "state/YieldRoutine.h"
 
 using engine::FullBodyEffector;
 
@@ -137,8 +138,7 @@ void PlayerIkTransform::SetTrail(Data& data, bool active) {
         _trailRenderer = trail->GetComponent<engine::TrailRenderer>();
         trail->SetActive(true);
     } else if (!active && _trailRenderer) {
-        Level* root = data.level->root.get();
-        _trailRenderer->transform()->SetParent(root ? root->transform() : nullptr, true);
+        _trailRenderer->transform()->SetParent(LevelRootTransform(*data.level), true);
         data.level->coroutines.push_back(
             std::make_shared<ManualCoroutine>(CoUnsetTrail(_trailRenderer), true));
     }
@@ -156,8 +156,5 @@ Routine PlayerIkTransform::CoUnsetTrail(Ref<engine::TrailRenderer> trail) {
         trail->startColor = Color::Lerp(s0, s1, v);
         trail->endColor = Color::Lerp(e0, e1, v);
     };
-    // Named, not a temporary of the yield: g++ 12 destroys a temporary holding references twice
-    // when it lives across a suspension.
-    Routine ease = EaseUtil::CoInCubic(kTrailFadeSeconds, std::move(fade));
-    co_yield std::move(ease);
+    CO_YIELD_ROUTINE(EaseUtil::CoInCubic(kTrailFadeSeconds, std::move(fade)));
 }

@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TrailRenderer.h"
-#include "frame/IkTypes.h"
+#include "state/IkTypes.h"
 
 class Data;
 

@@ -8,8 +8,8 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/IkTypes.h"
 #include "player/PlayerIkTransform.h"
+#include "state/IkTypes.h"
 
 // One on-screen handle of the fighter's body. While idle it sits on its bone; held, it sits on its
 // target, which follows the pointer, and shows the lit picture.
@@ -25,7 +25,6 @@ public:
     Vector2 drag() const { return _drag; }
     engine::Image* image() const { return _image.get(); }
     Vector3 offset() const { return _offset; }
-    void SetOffset(Vector3 value) { _offset = value; }
 
     // Binds the handle to the first target of its type and hides it.
     void StartLevel(const std::vector<Ref<PlayerIkTransform>>& ikTransforms);

@@ -1,8 +1,8 @@
 #include "replay/LevelRecorder.h"
 
 #include "engine/runtime/FrameProfiler.h"
-#include "frame/Data.h"
 #include "replay/SampleSearch.h"
+#include "state/Data.h"
 
 LevelRecorder::LevelRecorder() {
     _times.reserve(_capacity);

@@ -1,11 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "Engine.h"
-#include "frame/EventData.h"
 #include "replay/SoundRecorder.h"
+#include "state/EventData.h"
 
 class Data;
 
@@ -37,6 +38,21 @@ public:
     int endTimeIndex() const { return _endTimeIndex; }
     // One entry per recorded frame: the attack that landed in it, or none.
     const std::vector<std::shared_ptr<AttackData>>& attacks() const { return _attacks; }
+
+    // The recorded frames the replay passed in this game frame (start to end time index), from the one
+    // after `after` on: calls `visit(index, blow)` for each that holds a blow and returns the last
+    // frame looked at (`after` when there was none), so a caller that keeps it sees each frame once.
+    template <typename Visit>
+    int VisitBlowsPassed(int after, Visit&& visit) const {
+        int last = after;
+        int end = std::min(_endTimeIndex, static_cast<int>(_attacks.size()) - 1);
+        for (int i = std::max({_startTimeIndex, after + 1, 0}); i <= end; ++i) {
+            last = i;
+            if (const auto& blow = _attacks[static_cast<size_t>(i)])
+                visit(i, *blow);
+        }
+        return last;
+    }
     // The replay clock over the recorded length: at least 1 once the replay has reached its end;
     // 0 for a recording without elapsed time.
     float normalizedTime() const;

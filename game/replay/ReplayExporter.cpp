@@ -11,11 +11,10 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/Time.h"
-#include "frame/Data.h"
-#include "frame/GameManager.h"
-#include "frame/LevelData.h"
 #include "replay/LevelRecorder.h"
 #include "replay/SoundRecorder.h"
+#include "state/Data.h"
+#include "state/LevelData.h"
 
 namespace {
 
@@ -62,16 +61,14 @@ std::string SafeFileName(const std::string& name) {
     return safe.empty() ? "Level" : safe;
 }
 
-LevelData* CurrentLevel() {
-    GameManager* game = GameManager::instance();
-    return game && game->data() ? game->data()->level.get() : nullptr;
-}
-
 }  // namespace
 
-ReplayExporter::ReplayExporter(engine::RenderSystem& renderer, std::filesystem::path path,
-                               ReplayExportSettings settings)
-    : renderer_(renderer), path_(std::move(path)), settings_(settings) {
+ReplayExporter::ReplayExporter(engine::RenderSystem& renderer, LevelSource currentLevel,
+                               std::filesystem::path path, ReplayExportSettings settings)
+    : renderer_(renderer),
+      path_(std::move(path)),
+      settings_(settings),
+      currentLevel_(std::move(currentLevel)) {
     format_ = path_.empty() ? engine::video::ChooseVideoFormat()
                             : engine::video::VideoFormatForExtension(path_.extension().string());
     if (!format_) {
@@ -237,13 +234,10 @@ void ReplayExporter::Capture(const engine::OverlayPass& pass) {
 // The frames the replay passed in this game frame, as the replay routine reads them to show each
 // recorded blow again.
 void ReplayExporter::NoteBlows(const LevelRecorder& recorder) {
-    const auto& attacks = recorder.attacks();
-    for (int i = recorder.startTimeIndex(); i <= recorder.endTimeIndex(); ++i) {
-        if (i < 0 || static_cast<size_t>(i) >= attacks.size() || !attacks[static_cast<size_t>(i)])
-            continue;
-        if (noted_.insert(i).second)
+    recorder.VisitBlowsPassed(-1, [this](int index, const AttackData&) {
+        if (noted_.insert(index).second)
             blowSeconds_.push_back(frameVideoSeconds_);
-    }
+    });
 }
 
 void ReplayExporter::CollectSounds(const LevelRecorder& recorder) {

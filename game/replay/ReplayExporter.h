@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -35,8 +36,11 @@ class ReplayExporter {
 public:
     enum class State { Waiting, Capturing, Encoding, Done, Failed };
 
+    // The level being played now, read every frame: the exporter waits for its replay to begin.
+    using LevelSource = std::function<LevelData*()>;
+
     // `path` empty: the data folder's "Replays/" with the level's name, the date and the time.
-    ReplayExporter(engine::RenderSystem& renderer, std::filesystem::path path = {},
+    ReplayExporter(engine::RenderSystem& renderer, LevelSource currentLevel, std::filesystem::path path = {},
                    ReplayExportSettings settings = {});
     ~ReplayExporter();
     ReplayExporter(const ReplayExporter&) = delete;
@@ -83,10 +87,12 @@ private:
     void HandOverReads(bool all);
     void EndCapture();
     void TakeOutcome(const engine::video::VideoExportProgress& progress);
+    LevelData* CurrentLevel() const { return currentLevel_ ? currentLevel_() : nullptr; }
 
     engine::RenderSystem& renderer_;
     std::filesystem::path path_;
     ReplayExportSettings settings_;
+    LevelSource currentLevel_;
     int overlayId_ = 0;
     State state_ = State::Waiting;
     std::string error_;

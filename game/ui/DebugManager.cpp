@@ -7,7 +7,7 @@
 #include "engine/core/Instantiate.h"
 #include "engine/platform/Input.h"
 #include "engine/runtime/Application.h"
-#include "frame/Data.h"
+#include "state/Data.h"
 #include "ui/DebugButton.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ui/UiClearLevel.h"
 
-#include "frame/ManualCoroutine.h"
-#include "frame/TransformExtension.h"
+#include "state/ManualCoroutine.h"
+#include "state/TransformExtension.h"
 
 void UiClearLevel::SetShown(bool shown) {
     if (_root)

@@ -1,6 +1,6 @@
 #include "ui/UiFailLevel.h"
 
-#include "frame/ManualCoroutine.h"
+#include "state/ManualCoroutine.h"
 
 void UiFailLevel::SetShown(bool shown) {
     if (_root)

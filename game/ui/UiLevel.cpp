@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "frame/Data.h"
+#include "state/Data.h"
 
 void UiLevel::StartLevel(Data& data) {
     if (!_text)

@@ -1,11 +1,14 @@
 #include "ui/UiManager.h"
 
-#include "frame/Data.h"
-#include "frame/EaseUtil.h"
+#include "state/Data.h"
+#include "state/EaseUtil.h"
+#include "state/YieldRoutine.h"
 
 void UiManager::Initialize(Data& data) {
-    if (_replay)
+    if (_replay) {
+        _replay->Bind(data);
         _replay->Initialize();
+    }
     if (_clearLevel)
         _clearLevel->Initialize();
     if (_failLevel)
@@ -56,14 +59,10 @@ Routine UiManager::CoDamage() {
     if (!_damageImage)
         co_return;
     _damageImage->gameObject()->SetActive(true);
-    // Built apart from the yields: GCC 12 destroys temporaries of a co_yield expression twice, and
-    // the callbacks would be such temporaries.
-    Routine rise =
-        EaseUtil::CoLerp(kDamageRiseSeconds, [this](float r) { SetDamageAlpha(kDamageAlpha * r); });
-    co_yield std::move(rise);
-    Routine fade = EaseUtil::CoLerp(kDamageFadeSeconds,
-                                    [this](float r) { SetDamageAlpha(kDamageAlpha - kDamageAlpha * r); });
-    co_yield std::move(fade);
+    CO_YIELD_ROUTINE(
+        EaseUtil::CoLerp(kDamageRiseSeconds, [this](float r) { SetDamageAlpha(kDamageAlpha * r); }));
+    CO_YIELD_ROUTINE(EaseUtil::CoLerp(kDamageFadeSeconds,
+                                      [this](float r) { SetDamageAlpha(kDamageAlpha - kDamageAlpha * r); }));
     if (_damageImage)
         _damageImage->gameObject()->SetActive(false);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/render/RenderSystem.h"
 #include "replay/ReplayExporter.h"
+#include "state/Data.h"
 
 UiReplay::UiReplay() = default;
 UiReplay::~UiReplay() = default;
@@ -37,7 +38,9 @@ void UiReplay::StartReplay() {
 void UiReplay::Update() {
     bool busy = _exporter && !_exporter->finished();
     if (_saveButton && _saveButton->justClicked() && !busy && engine::RenderSystem::current())
-        _exporter = std::make_unique<ReplayExporter>(*engine::RenderSystem::current());
+        _exporter = std::make_unique<ReplayExporter>(*engine::RenderSystem::current(), [data = _data]() {
+            return data ? data->level.get() : nullptr;
+        });
     if (!_exporter || !_saveText)
         return;
     switch (_exporter->state()) {

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "input/DfButton.h"
 
+class Data;
 class ReplayExporter;
 
 // The replay screen, shown while a cleared level plays again; its next button ends the replay.
@@ -17,6 +18,8 @@ public:
         t.Field("_saveButton", &UiReplay::_saveButton).Field("_saveText", &UiReplay::_saveText);
     }
 
+    // The replay being watched is the current level's; the save button's export reads it from here.
+    void Bind(Data& data) { _data = &data; }
     void Initialize();
     void StartLevel();
     void StartReplay();
@@ -55,4 +58,5 @@ private:
 #else
     std::unique_ptr<ReplayExporter> _exporter;
 #endif
+    Data* _data = nullptr;
 };

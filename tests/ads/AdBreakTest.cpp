@@ -10,11 +10,11 @@
 #include "engine/sdk/MaxSdk.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
 #include "input/DfButton.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "services/ads/AdService.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
 

@@ -17,7 +17,7 @@
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/ui/Button.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "services/ads/AdKeys.h"
 #include "services/ads/AdKeysManual.h"
 #include "services/ads/AdService.h"

@@ -18,7 +18,7 @@
 #include "engine/assets/BinaryContent.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Serialization.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 
 using namespace engine;
 

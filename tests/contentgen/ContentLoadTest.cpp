@@ -20,7 +20,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/runtime/Time.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "level/Level.h"
 
 using namespace engine;

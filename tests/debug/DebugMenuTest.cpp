@@ -1,7 +1,7 @@
 #include "MainSceneFixture.h"
+#include "services/system/DebugMenuBase.h"
+#include "services/system/FpsView.h"
 #include "services/system/SystemService.h"
-#include "ui/DebugMenuBase.h"
-#include "ui/FpsView.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "MainSceneFixture.h"
+#include "services/system/FpsView.h"
 #include "services/system/SystemService.h"
-#include "ui/FpsView.h"
 
 namespace {
 

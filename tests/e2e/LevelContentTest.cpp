@@ -13,12 +13,12 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sky.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
-#include "frame/LevelList.h"
+#include "flow/GameTypes.h"
 #include "level/Level.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
+#include "state/LevelList.h"
 
 namespace {
 

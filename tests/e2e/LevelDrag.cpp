@@ -5,7 +5,7 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/animation/Animator.h"
-#include "frame/Data.h"
+#include "state/Data.h"
 
 std::optional<int> DragOnto(LevelSession& session, PlayerIkType limb, Vector3 target, const std::string& line,
                             int maxFrames) {

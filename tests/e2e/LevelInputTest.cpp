@@ -4,10 +4,10 @@
 
 #include "LevelDrag.h"
 #include "LevelSession.h"
-#include "frame/Data.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
 
 namespace {
 

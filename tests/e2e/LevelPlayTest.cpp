@@ -9,11 +9,11 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/timeline/PlayableDirector.h"
-#include "frame/Data.h"
 #include "player/Player.h"
 #include "player/PlayerIkCollider.h"
 #include "player/PlayerIkUi.h"
 #include "services/system/SystemService.h"
+#include "state/Data.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
         << "the timeline stopped exactly on the mark";
     Enemy& striker = session.TargetEnemy();
     EXPECT_EQ(&striker, level.enemies[0].get());
-    EXPECT_FLOAT_EQ(Time::timeScale, std::max(striker.slow(), kFreeze)) << "the phase starts at the enemy's slow";
-    for (PlayerIkType limb : {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg,
-                              PlayerIkType::RightLeg})
+    EXPECT_FLOAT_EQ(Time::timeScale, std::max(striker.slow(), kFreeze))
+        << "the phase starts at the enemy's slow";
+    for (PlayerIkType limb :
+         {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg, PlayerIkType::RightLeg})
         EXPECT_TRUE(HandleShown(session, limb)) << static_cast<int>(limb);
     for (PlayerIkType part : {PlayerIkType::Head, PlayerIkType::Body})
         if (session.Handle(part)) {

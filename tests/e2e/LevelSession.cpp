@@ -16,13 +16,13 @@
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
-#include "frame/FileIoUtil.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
-#include "frame/UserData.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
+#include "state/Data.h"
+#include "state/FileIoUtil.h"
+#include "state/UserData.h"
 
 LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
     // The process id too: other checkouts on the machine run the same tests at the same time.

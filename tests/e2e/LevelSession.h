@@ -10,7 +10,7 @@
 #include "Engine.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/platform/PlatformLoop.h"
-#include "frame/IkTypes.h"
+#include "state/IkTypes.h"
 
 class Data;
 class Enemy;

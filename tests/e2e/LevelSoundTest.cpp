@@ -13,7 +13,7 @@
 #include "LevelSession.h"
 #include "MixedOutput.h"
 #include "engine/audio/AudioDevice.h"
-#include "frame/Data.h"
+#include "state/Data.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "../frame/GameFixture.h"
+#include "../flow/GameFixture.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyAttackTrail.h"
 #include "enemy/EnemyWeakPointUi.h"
@@ -15,9 +15,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/timeline/TimelineSystem.h"
-#include "frame/Data.h"
-#include "frame/ManualCoroutine.h"
 #include "replay/TransformRecorder.h"
+#include "state/Data.h"
+#include "state/ManualCoroutine.h"
 
 // The real enemy templates in a running scene with physics, timelines and animation, on a floor,
 // with the game's shared state.

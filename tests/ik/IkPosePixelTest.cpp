@@ -13,7 +13,7 @@
 #include "engine/ik/FullBodyBipedIk.h"
 #include "engine/ik/IkSystem.h"
 #include "engine/render/Renderer.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 
 using namespace engine;
 

@@ -9,8 +9,8 @@
 #include "Engine.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
+#include "state/Data.h"
 
 // A fresh Data with its own persistent data folder, and a scene to build level objects in.
 class LevelTest : public ::testing::Test {

@@ -2,8 +2,8 @@
 #include <functional>
 
 #include "LevelFixture.h"
-#include "frame/ManualCoroutine.h"
 #include "level/LevelUtil.h"
+#include "state/ManualCoroutine.h"
 
 namespace {
 

@@ -18,11 +18,11 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
-#include "frame/ResourcesUtil.h"
+#include "flow/GameTypes.h"
 #include "level/Level.h"
 #include "player/Player.h"
+#include "state/Data.h"
+#include "state/ResourcesUtil.h"
 
 // Calls the player's late update where the level's late update does: after animation and IK.
 class PlayerLateUpdater : public Behaviour {

@@ -7,8 +7,8 @@
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/render/TrailRenderer.h"
-#include "frame/Data.h"
 #include "player/Player.h"
+#include "state/Data.h"
 
 namespace {
 

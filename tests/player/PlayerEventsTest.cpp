@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TrailRenderer.h"
-#include "frame/ManualCoroutine.h"
+#include "state/ManualCoroutine.h"
 
 using engine::HumanBodyBones;
 

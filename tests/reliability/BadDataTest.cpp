@@ -2,7 +2,7 @@
 #include <sys/resource.h>
 
 #include "GameFixture.h"
-#include "frame/FileIoUtil.h"
+#include "state/FileIoUtil.h"
 
 namespace {
 

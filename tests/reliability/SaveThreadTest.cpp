@@ -11,8 +11,8 @@
 #include "LevelSession.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
-#include "frame/FileIoUtil.h"
-#include "frame/UserData.h"
+#include "state/FileIoUtil.h"
+#include "state/UserData.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "PixelTest.h"
 #include "engine/assets/Resources.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "level/EffectManager.h"
 
 using namespace engine;

@@ -11,8 +11,8 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
+#include "state/Data.h"
 
 // A running scene with its frame loop and the game's shared state; each test keeps its files in a
 // folder of its own, since CTest runs the tests of this suite side by side.

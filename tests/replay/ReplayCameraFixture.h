@@ -12,9 +12,9 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "replay/PathDollyCart.h"
+#include "state/Data.h"
 
 // A running scene with the camera systems in its frame loop, and the game's shared state.
 class ReplayCameraTest : public ::testing::Test {

@@ -2,8 +2,8 @@
 #include "SystemFixture.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/PointerEventData.h"
+#include "services/system/DebugMenuBase.h"
 #include "services/system/HiddenCommand.h"
-#include "ui/DebugMenuBase.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The store review that replaces one interstitial, once per installation, after enough play.
 #include "SystemFixture.h"
 #include "engine/sdk/Review.h"
-#include "frame/ManualCoroutine.h"
+#include "state/ManualCoroutine.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "services/ads/AdService.h"
 #include "services/system/SaveData.h"

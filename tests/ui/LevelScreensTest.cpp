@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "ScreensFixture.h"
-#include "frame/ManualCoroutine.h"
-#include "frame/TransformExtension.h"
+#include "state/ManualCoroutine.h"
+#include "state/TransformExtension.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
-#include "frame/ManualCoroutine.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
+#include "state/Data.h"
+#include "state/ManualCoroutine.h"
 #include "ui/UiManager.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
+#include "state/Data.h"
 #include "ui/UiManager.h"
 
 // A running scene with a small set of level screens loaded from prefab text: a canvas with the

@@ -5,7 +5,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "frame/GameTypes.h"
+#include "flow/GameTypes.h"
 #include "ui/LevelComplete.h"
 #include "ui/VibrationButton.h"
 

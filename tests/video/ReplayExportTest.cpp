@@ -16,11 +16,11 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
-#include "frame/Data.h"
-#include "frame/GameData.h"
-#include "frame/LevelData.h"
 #include "replay/LevelRecorder.h"
 #include "replay/ReplayExporter.h"
+#include "state/Data.h"
+#include "state/GameData.h"
+#include "state/LevelData.h"
 #include "ui/UiManager.h"
 #include "ui/UiReplay.h"
 
@@ -61,6 +61,10 @@ double ReplayMomentOf(const LevelRecorder& recorder, float minTimeScale, size_t 
     return seconds;
 }
 
+ReplayExporter::LevelSource LevelOf(LevelSession& session) {
+    return [&session] { return session.data().level.get(); };
+}
+
 }  // namespace
 
 TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
@@ -68,7 +72,7 @@ TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
     fs::path path = VideoFolder() / "replay.mp4";
     if (!engine::video::VideoFormatForExtension(".mp4"))
         path.replace_extension(".webm");
-    ReplayExporter exporter(*engine::RenderSystem::current(), path, {270, 480, 30});
+    ReplayExporter exporter(*engine::RenderSystem::current(), LevelOf(session), path, {270, 480, 30});
     ASSERT_TRUE(ClearFirstLevel(session));
     // How long the first pass of the replay plays, on the clock the player watches it by.
     double passSeconds = 0.0;
@@ -127,7 +131,7 @@ TEST(ReplayExport, AClearedLevelsReplayBecomesAVideoThatShowsTheBlow) {
 TEST(ReplayExport, AnUnknownVideoTypeFailsWithItsReason) {
     LevelSession session(TestName());
     fs::path path = VideoFolder() / "replay.gif";
-    ReplayExporter exporter(*engine::RenderSystem::current(), path);
+    ReplayExporter exporter(*engine::RenderSystem::current(), LevelOf(session), path);
     EXPECT_EQ(exporter.state(), ReplayExporter::State::Failed);
     EXPECT_NE(exporter.error().find(".gif"), std::string::npos) << exporter.error();
     session.Frame();

@@ -11,11 +11,11 @@
 #include "engine/runtime/Files.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "engine/sdk/Analytics.h"
-#include "frame/FileIoUtil.h"
-#include "frame/UserData.h"
 #include "services/analytics/ConfigData.h"
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/system/SaveData.h"
+#include "state/FileIoUtil.h"
+#include "state/UserData.h"
 
 namespace SavedStates {
 namespace {

@@ -11,11 +11,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/timeline/PlayableDirector.h"
 #include "engine/timeline/TrackAsset.h"
-#include "frame/LevelConstants.h"
 #include "input/DfButton.h"
 #include "level/LevelUtil.h"
 #include "player/Player.h"
 #include "player/PlayerIkTransform.h"
+#include "state/LevelConstants.h"
 
 namespace {
 

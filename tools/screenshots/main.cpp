@@ -14,9 +14,9 @@
 #include "engine/platform/PlatformLoop.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/Log.h"
-#include "frame/Data.h"
-#include "frame/GameTypes.h"
-#include "frame/MainManager.h"
+#include "flow/GameTypes.h"
+#include "flow/MainManager.h"
+#include "state/Data.h"
 #include "ui/UiManager.h"
 
 namespace {

@@ -12,11 +12,11 @@
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/DateTimeText.h"
+#include "services/system/DebugMenuBase.h"
+#include "services/system/FpsView.h"
 #include "services/system/HiddenCommand.h"
 #include "services/system/SaveData.h"
 #include "services/system/Vibrator.h"
-#include "ui/DebugMenuBase.h"
-#include "ui/FpsView.h"
 
 namespace Pelto::HyperCasual {
 namespace {

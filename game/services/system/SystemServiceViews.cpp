@@ -1,8 +1,8 @@
 // The system service's development views: the frame-rate view and the debug menu, made on first use.
 #include "engine/core/Instantiate.h"
+#include "services/system/DebugMenuBase.h"
+#include "services/system/FpsView.h"
 #include "services/system/SystemService.h"
-#include "ui/DebugMenuBase.h"
-#include "ui/FpsView.h"
 
 namespace Pelto::HyperCasual {
 
