@@ -31,6 +31,9 @@ endforeach()
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/include)
+# clang 14 warns that it will look up the standard coroutine names in LLVM 15; web/include/coroutine
+# is there for as long as this clang is.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -33,7 +33,7 @@ fetch_source() {
   rm -rf "$dir/download"
 }
 
-# built NAME VERSION: the cache folder of NAME at VERSION for this emscripten; true when complete
+# folder NAME VERSION: the cache folder of NAME at VERSION for this emscripten
 folder() { echo "$cache/$1-$2-emscripten-$emscripten"; }
 
 build_sdl2() {
@@ -99,4 +99,3 @@ mkdir -p "$cache"
 build_sqlite
 build_bullet
 build_sdl2
-echo "$cache"
