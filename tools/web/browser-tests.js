@@ -217,7 +217,7 @@ test('a pointer drag in a posing phase moves a handle', async (browser) => {
   }
 });
 
-test('autoplay clears level 1, with its blow and replay on screen', async (browser) => {
+test('autoplay clears level 1, and the replay\'s 保存 downloads a WebM', async (browser) => {
   const game = await GamePage.open(browser, '?autoplay=1');
   shared.autoplay = game;
   // The browser's own frame pacing, measured beside the game's work per frame.
@@ -238,8 +238,18 @@ test('autoplay clears level 1, with its blow and replay on screen', async (brows
   await game.waitForLine('[Enemy.SetKilled]', 90000, 1);
   await sleep(5000);
   if (shotsDir) await game.canvasShot(path.join(shotsDir, 'replay.png'));
+  // The replay's "保存" (top right of the 540x960 screen) records it with the browser's recorder.
+  await game.page.evaluate(() => {
+    Module.onReplaySaved = (name, bytes) => { window.replaySaved = { name, bytes }; };
+  });
+  const box = await (await game.page.$('#canvas')).boundingBox();
+  await game.page.mouse.click(box.x + 470 / 540 * box.width, box.y + 108 / 960 * box.height);
   const done = await game.waitForLine('[AutoPlay] done:', 120000);
   assert(/1 of 1 attempts, 1 cleared, 0 failed/.test(done), done);
+  const saved = await game.page.waitForFunction(() => window.replaySaved, { timeout: 30000 })
+    .then((handle) => handle.jsonValue(), () => null);
+  assert(saved && saved.bytes > 0 && /\.webm$/.test(saved.name), 'the replay was not saved as a WebM');
+  console.log(`    replay saved as ${saved.name} (${saved.bytes} bytes)`);
   const exitStatus = await game.page.evaluate(() => window.slowstrikeExitStatus);
   assert(exitStatus === 0, `the game ended with status ${exitStatus}`);
   const intervals = await game.page.evaluate(() => window.frameIntervals.slice(5));
