@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "EngineSetup.h"
+#include "PoseDump.h"
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
@@ -23,8 +24,10 @@
 #include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
+#include "random/GameRandom.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
 #ifdef __EMSCRIPTEN__
@@ -48,8 +51,16 @@ void ConfigureAds(const Options& options) {
     } catch (const engine::sdk::AdNetworkSettingsError& error) {
         engine::Log::Error(std::string("[main] ") + error.what());
     }
-    if (options.offline)
+    // What the remote-configuration service serves; without the file it cannot be reached.
+    try {
+        engine::sdk::RemoteConfigSettings::Load(settings / "remote_config.json");
+    } catch (const engine::sdk::RemoteConfigSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+        engine::sdk::RemoteConfigSettings::values.reset();
+    }
 }
 
 void Configure(const Options& options) {
@@ -65,6 +76,7 @@ void Configure(const Options& options) {
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
+    GameRandom::FixInstallSeed(options.seed);
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -136,10 +148,20 @@ GameSession::GameSession(const Options& options)
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
     platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: a phone's 540x960, scaled by the page to fit (web/index.html).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(540),
+                              options.windowHeight.value_or(960), false};
+#else
+    // No size asked for: the window fits the display (see WindowOptions).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(0), options.windowHeight.value_or(0),
+                              true};
+#endif
     platformOptions.inputScript = options.script;
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, platformOptions);
     main_ = LoadMainScene()->GetComponent<MainManager>();
+    // The main scene has read its first level: its meshes, textures and drawing states are made now.
+    platform_->Prepare();
 #ifdef __EMSCRIPTEN__
     web_hooks::Watch(main_);
 #endif
@@ -161,7 +183,18 @@ GameSession::GameSession(const Options& options)
             frameLimit_ = kExportFrameLimit;
 #endif
     }
-    last_ = started_ = Clock::now();
+    if (!options.dumpPoses.empty())
+        poses_.emplace(options.dumpPoses);
+    // As if a frame had just ended, so the first one is drawn at once rather than a frame's time
+    // after start-up, and still steps a frame's time.
+    started_ = Clock::now();
+    last_ = started_ - kFrameTime;
+}
+
+void GameSession::RunFrame(float dt) {
+    loop_.RunFrame(dt);
+    if (poses_)
+        poses_->WriteFrame(scene_);
 }
 
 GameSession::~GameSession() {
@@ -219,17 +252,20 @@ bool GameSession::Step() {
     }
     auto workStart = Clock::now();
     if (options_.headless) {
-        loop_.RunFrame(options_.dt);
+        RunFrame(options_.dt);
     } else {
 #ifndef __EMSCRIPTEN__
         // About 60 frames a second, whatever the display's swap does. The browser paces its
         // animation frames itself.
-        std::this_thread::sleep_until(last_ + std::chrono::microseconds(16667));
+        std::this_thread::sleep_until(last_ + kFrameTime);
 #endif
         auto now = Clock::now();
         workStart = now;
-        loop_.RunFrame(std::chrono::duration<float>(now - last_).count());
+        RunFrame(std::chrono::duration<float>(now - last_).count());
         last_ = now;
+        // How soon a player sees the game (bench/startup waits for this line).
+        if (frame_ == 1)
+            engine::Log::Info("[main] first frame shown");
     }
     double work = std::chrono::duration<double>(Clock::now() - workStart).count();
     workSeconds_ += work;

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "Options.h"
+#include "PoseDump.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlatformLoop.h"
@@ -43,6 +44,8 @@ public:
 
 private:
     using Clock = std::chrono::steady_clock;
+    static constexpr auto kFrameTime = std::chrono::microseconds(16667);
+    void RunFrame(float dt);
     bool exportFinished() const;
     bool exportHoldsReplay() const;
     struct Setup {
@@ -59,6 +62,7 @@ private:
 #ifndef __EMSCRIPTEN__
     std::unique_ptr<ReplayExporter> exporter_;  // the browser build keeps replays otherwise
 #endif
+    std::optional<PoseDump> poses_;
     std::optional<int> frameLimit_;
     Clock::time_point last_, started_;
     int frame_ = 0;

@@ -18,13 +18,31 @@ T Number(std::string_view flag, std::string_view text) {
     return value;
 }
 
+// "540x960": both sides whole numbers of pixels, at least kSmallestSide each.
+void ParseWindowSize(std::string_view flag, std::string_view text, Options& options) {
+    constexpr int kSmallestSide = 64;
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        throw std::invalid_argument(std::string(flag) + " expects WIDTHxHEIGHT in pixels, got \"" +
+                                    std::string(text) + "\"");
+    int width = Number<int>(flag, text.substr(0, x));
+    int height = Number<int>(flag, text.substr(x + 1));
+    if (width < kSmallestSide || height < kSmallestSide)
+        throw std::invalid_argument(std::string(flag) + " wants both sides at least " +
+                                    std::to_string(kSmallestSide) + " pixels, got \"" + std::string(text) +
+                                    "\"");
+    options.windowWidth = width;
+    options.windowHeight = height;
+}
+
 }  // namespace
 
 const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
-           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm]\n"
+           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm] [--seed N]\n"
+           "                  [--dump-poses FILE] [--window WxH] [--dev]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
@@ -54,6 +72,10 @@ Options ParseOptions(int argc, char** argv) {
             options.render = false;
         } else if (flag == "--dump-state") {
             options.dumpState = value();
+        } else if (flag == "--dump-poses") {
+            options.dumpPoses = value();
+        } else if (flag == "--seed") {
+            options.seed = Number<std::uint64_t>(flag, value());
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
             if (frames < 0)
@@ -81,6 +103,10 @@ Options ParseOptions(int argc, char** argv) {
             options.analyticsJson = true;
         } else if (flag == "--export-replay") {
             options.exportReplay = value();
+        } else if (flag == "--dev") {
+            options.dev = true;
+        } else if (flag == "--window") {
+            ParseWindowSize(flag, value(), options);
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else {

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "GameSession.h"
@@ -93,6 +94,14 @@ int main(int argc, char** argv) {
     if (options.help) {
         std::printf("%s", Usage());
         return 0;
+    }
+    if (options.dev) {
+        try {
+            engine::Application::EnableDevelopmentTools();
+        } catch (const std::logic_error& error) {
+            std::fprintf(stderr, "slowstrike: --dev: %s\n", error.what());
+            return 2;
+        }
     }
     if (options.analytics || options.analyticsJson) {
         try {

@@ -94,6 +94,7 @@ FrameRunResult PlayLevel(const FrameRunOptions& options) {
         if (!mainScene)
             throw std::runtime_error("frame_bench: the main scene is missing");
         MainManager* main = engine::Instantiate(mainScene->root(), nullptr)->GetComponent<MainManager>();
+        platform.Prepare();  // as the game does before its first frame
         AutoPlayer player(options.attempts, false, [&](const AutoPlayer::Attempt& attempt) {
             result.attempts = attempt.attempts;
             result.cleared += attempt.cleared ? 1 : 0;

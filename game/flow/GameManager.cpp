@@ -7,6 +7,7 @@
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "player/MainCamera.h"
+#include "random/GameRandom.h"
 #include "replay/CameraManager.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
@@ -75,6 +76,8 @@ Routine GameManager::CoStartLevel() {
     // A level's load time runs from here to the end of the frame that shows it first.
     engine::FrameProfiler::MarkLevelRequested();
     Log::Format("[GameManager.CoStartLevel] Level:{}", data.user->level);
+    // Every draw of the attempt, the ad break after it included, follows from here.
+    GameRandom::StartAttempt();
     data.user->StartLevel();
 
     // A level that cannot be built will not build on the next try either: report it once and leave
@@ -111,12 +114,21 @@ Routine GameManager::CoStartLevel() {
             system->OnLevelFail();
     }
 
-    if (!data.game->inEditor && data.game->ad->RequestInterstitial()) {
+    // The pacing interval comes from the remote configuration; a new player meets no ad before
+    // the first cleared level.
+    AdData& ad = *data.game->ad;
+    if (system)
+        ad.SetInterstitialDuration(system->InterstitialIntervalSeconds());
+    if (!data.game->inEditor && data.user->totalLevel > 0 && ad.RequestInterstitial()) {
         Log::Info("[GameManager.CoStartLevel] インステを表示します");
         if (system)
             co_yield system->CoShowInterstitial();
-        data.game->ad->OnCompleteShowInterstitial();
+        ad.OnCompleteShowInterstitial();
     }
+}
+
+bool GameManager::SettingsOpen() const {
+    return _ui && _ui->SettingsOpen();
 }
 
 void GameManager::ManualLateUpdate(Data& data) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "flow/GameManager.h"
+#include "random/GameRandom.h"
 #include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "state/ManualCoroutine.h"
@@ -31,6 +32,8 @@ Routine MainManager::CoInitialize() {
     Log::Info("[MainManager.CoInitialize]");
     if (_data)
         _data->process->initialize = true;
+    // Before the save is read: a new player's group is the start-up's first draw.
+    GameRandom::StartInstall();
     _data = std::make_unique<Data>();
     _data->process->initialize = true;
     if (!_system || !_game)
@@ -53,8 +56,14 @@ Routine MainManager::CoStartGame() {
         co_yield _game->CoStartLevel();
 }
 
+// The game waits, frozen where it is, while the player answers the consent question or looks at
+// the settings: no attempt starts or ends behind them.
+bool MainManager::OnHold() const {
+    return (_system && _system->ConsentPending()) || (_game && _game->SettingsOpen());
+}
+
 void MainManager::Update() {
-    if (!_data)
+    if (!_data || OnHold())
         return;
     if (!_data->process->initialize && _game) {
         _game->UpdateEvent();
@@ -65,6 +74,6 @@ void MainManager::Update() {
 }
 
 void MainManager::LateUpdate() {
-    if (_data && _game)
+    if (_data && _game && !OnHold())
         _game->ManualLateUpdate(*_data);
 }

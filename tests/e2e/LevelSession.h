@@ -59,6 +59,7 @@ public:
     const std::vector<std::string>& exceptions() const { return exceptions_; }
     std::string ReadSave() const;
     bool Screenshot(const std::string& path);
+    engine::PlatformLoop& platform() { return *platform_; }
     const std::string& folder() const { return folder_; }
 
 private:

@@ -2,6 +2,7 @@
 #include <functional>
 #include <map>
 
+#include "LoadedRenderAssets.h"
 #include "engine/assets/BinaryContent.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
@@ -118,9 +119,10 @@ void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& con
     mesh.SetBoneWeights(std::move(weights));
 }
 
-// The cache hands the one loaded mesh to every user.
+// The cache hands the one loaded mesh to every user; the renderer uploads it before it is drawn.
 std::shared_ptr<Asset> SharedContent(std::shared_ptr<Mesh> mesh) {
     mesh->MarkReadOnly();
+    LoadedRenderAssets::Add(mesh);
     return mesh;
 }
 
@@ -198,7 +200,9 @@ std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file
 void RegisterRenderLoaders() {
     RegisterRenderTypes();
     Resources::RegisterLoader(".mat.json", [](const std::filesystem::path& file, const std::string& path) {
-        return std::static_pointer_cast<Asset>(ParseMaterial(ReadText(file), path));
+        std::shared_ptr<Material> material = ParseMaterial(ReadText(file), path);
+        LoadedRenderAssets::Add(material);
+        return std::static_pointer_cast<Asset>(material);
     });
     // Before the text form, so a mesh with both is read from its binary.
     Resources::RegisterLoader(".meshbin", [](const std::filesystem::path& file, const std::string& path) {

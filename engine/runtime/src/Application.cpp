@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/runtime/Log.h"
@@ -19,7 +20,15 @@ extern char** environ;
 namespace engine {
 
 std::string Application::version = SLOWSTRIKE_VERSION;
-bool Application::isDevelopmentBuild = SLOWSTRIKE_DEVELOPMENT_BUILD;
+const bool Application::hasDevelopmentTools = SLOWSTRIKE_DEVELOPMENT_BUILD;
+bool Application::isDevelopmentBuild = false;
+
+void Application::EnableDevelopmentTools() {
+    if (!hasDevelopmentTools)
+        throw std::logic_error(
+            "this build has no development tools (configure it with -DSLOWSTRIKE_DEVELOPMENT_BUILD=ON)");
+    isDevelopmentBuild = true;
+}
 
 namespace {
 
