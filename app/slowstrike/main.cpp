@@ -21,8 +21,8 @@ namespace {
 // page hears of through Module.onGameEnded. The run is on the heap, as main returns at once.
 GameSession* webSession = nullptr;
 
-// Every few seconds the console gets how long the game's own work takes per frame.
-constexpr int kFramesPerTimeReport = 300;
+// Every 120 frames the console gets how long the game's own work takes per frame.
+constexpr int kFramesPerTimeReport = 120;
 
 void EndWebRun(int status) {
     delete webSession;
