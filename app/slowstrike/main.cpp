@@ -1,3 +1,4 @@
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,9 @@
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/ExpertPoser.h"
+#include "autoplay/NewcomerPoser.h"
+#include "autoplay/Playtest.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/FrameLoop.h"
@@ -27,7 +31,9 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
+#include "flow/GameManager.h"
 #include "flow/GameTypes.h"
+#include "flow/LevelManager.h"
 #include "flow/MainManager.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
@@ -82,8 +88,13 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
     if (!options.autoplay)
         return nullptr;
     bool reportMemory = options.reportMemory;
+    std::unique_ptr<Poser> poser;
+    if (options.autoplayNewcomer)
+        poser = std::make_unique<NewcomerPoser>(options.seed);
+    else
+        poser = std::make_unique<ExpertPoser>(options.autoplayMistake);
     return std::make_unique<AutoPlayer>(
-        options.levels, options.autoplayMistake, [reportMemory](const AutoPlayer::Attempt& a) {
+        options.levels, std::move(poser), [reportMemory](const AutoPlayer::Attempt& a) {
             std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s", a.attempts,
                         a.level.c_str(), a.cleared ? "cleared" : "failed",
                         a.replayShown ? " (replay shown)" : "", a.gameTime, a.wallSeconds);
@@ -94,6 +105,41 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
             std::printf("\n");
             std::fflush(stdout);
         });
+}
+
+// The playtest plays every level of the list, whichever test group the save is in, each level in
+// turn being the only one the level manager knows.
+std::unique_ptr<Playtest> MakePlaytest(const Options& options) {
+    if (!options.playtest)
+        return nullptr;
+    auto list = engine::Resources::Load<LevelList>("Levels/LevelList");
+    if (!list || list->names.empty())
+        throw std::runtime_error("the playtest found no levels in Levels/LevelList");
+    auto chooseLevel = [](const std::string& name) {
+        GameManager* game = GameManager::instance();
+        LevelManager* levels = game ? game->levelManager() : nullptr;
+        if (!levels)
+            return;
+        const std::shared_ptr<LevelList>& now = levels->levelList();
+        if (now && now->names.size() == 1 && now->names.front() == name)
+            return;
+        auto only = std::make_shared<LevelList>();
+        only->names = {name};
+        levels->SetLevelList(only);
+    };
+    auto progress = [](const std::string& line) {
+        std::fprintf(stderr, "[Playtest] %s\n", line.c_str());
+        std::fflush(stderr);
+    };
+    // A thousand attempts log far too much to read; what goes wrong still shows.
+    engine::Log::SetEcho(false);
+    engine::Log::Subscribe([](const std::string& line, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error || type == engine::LogType::Exception)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    std::fprintf(stderr, "[Playtest] %zu levels, %d attempts each as newcomer and as expert\n",
+                 list->names.size(), options.attempts);
+    return std::make_unique<Playtest>(list->names, options.attempts, chooseLevel, progress);
 }
 
 // Ten minutes of 60 fps frames: far more than a level and its replay take.
@@ -143,6 +189,7 @@ int Run(const Options& options) {
     engine::PlatformLoop platform(loop, platformOptions);
     MainManager* main = LoadMainScene()->GetComponent<MainManager>();
     std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
+    std::unique_ptr<Playtest> playtest = MakePlaytest(options);
     std::unique_ptr<ReplayExporter> exporter;
     std::optional<int> frameLimit = options.frames;
     if (!options.exportReplay.empty()) {
@@ -174,6 +221,11 @@ int Run(const Options& options) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(50));
             last = Clock::now();
             continue;
+        }
+        if (playtest) {
+            playtest->Feed(main ? main->data() : nullptr);
+            if (playtest->finished())
+                break;
         }
         // While a replay pass is being exported the autoplayer keeps its finger off "next".
         if (autoplayer && !(exporter && exporter->holdsReplay())) {
@@ -208,6 +260,15 @@ int Run(const Options& options) {
     if (!options.dumpState.empty())
         DumpSceneState(scene, options.dumpState);
     int status = 0;
+    if (playtest) {
+        double wall = std::chrono::duration<double>(Clock::now() - started).count();
+        std::fprintf(stderr, "[Playtest] done in %.1f s wall time\n", wall);
+        std::string report =
+            options.json ? Playtest::Json(playtest->figures()) : Playtest::Table(playtest->figures());
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        std::fflush(stdout);
+        status = playtest->finished() ? 0 : 1;
+    }
     if (autoplayer) {
         double wall = std::chrono::duration<double>(Clock::now() - started).count();
         std::printf("[AutoPlay] done: %d of %d attempts, %d cleared, %d failed, %.2f s wall time\n",
@@ -259,6 +320,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A playtest never touches the player's own progress: without a data folder it plays in one of
+    // its own, removed after.
+    std::filesystem::path scratch;
+    if (options.playtest && options.dataDir.empty()) {
+        scratch = std::filesystem::temp_directory_path() / fmt::format("slowstrike-playtest-{}", ::getpid());
+        options.dataDir = scratch.string();
+    }
     int status = 1;
     try {
         status = Run(options);
@@ -266,5 +334,9 @@ int main(int argc, char** argv) {
         engine::Log::Exception(error);
     }
     FlushSaves();
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
     return status;
 }
