@@ -25,6 +25,9 @@ constexpr int kHoldFrames = 240;
 
 void ExpertPoser::StartAttempt(int retries) {
     retries_ = retries;
+    blocks_ = 0;
+    blocked_ = false;
+    stoppedLimbs_ = 0;
     step_ = Step::Watch;
     framesInStep_ = 0;
 }
@@ -34,6 +37,11 @@ void ExpertPoser::Pose(Data& data, Finger& finger) {
     Player* player = level.player.get();
     Enemy* enemy = level.targetEnemy.get();
     bool posing = PhaseTakesInput(level);
+    if (level.process.shield && !blocked_) {
+        ++blocks_;
+        stoppedLimbs_ |= 1u << held_;
+    }
+    blocked_ = level.process.shield;
     ++framesInStep_;
     switch (step_) {
         case Step::Watch: {
@@ -45,6 +53,7 @@ void ExpertPoser::Pose(Data& data, Finger& finger) {
             start_ = ScreenOf(engine::RectTransform::Of(handle->gameObject()));
             goal_ = GoalOnScreen(*enemy, start_);
             finger.Down(start_);
+            held_ = static_cast<int>(handle->ikType());
             step_ = Step::Drag;
             framesInStep_ = 0;
             return;
@@ -91,9 +100,16 @@ PlayerIkUi* ExpertPoser::BestHandle(Data& data, Enemy& enemy) const {
     Vector3 target = weakPoint ? weakPoint->position() : enemy.transform()->position();
     PlayerIkUi* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
+    bool anyFree = false;
+    for (const Ref<PlayerIkUi>& handle : data.level->player->iKUis())
+        if (handle && IsVisibleLimbHandle(*handle) &&
+            !(stoppedLimbs_ & (1u << static_cast<int>(handle->ikType()))))
+            anyFree = true;
     for (const Ref<PlayerIkUi>& handle : data.level->player->iKUis()) {
         PlayerIkUi* ui = handle.get();
         if (!ui || !IsVisibleLimbHandle(*ui))
+            continue;
+        if (anyFree && (stoppedLimbs_ & (1u << static_cast<int>(ui->ikType()))))
             continue;
         Transform* bone = ui->ikTransform()->boneTransform();
         if (!bone)
@@ -110,7 +126,7 @@ PlayerIkUi* ExpertPoser::BestHandle(Data& data, Enemy& enemy) const {
 
 Transform* ExpertPoser::AimBone(Enemy& enemy) const {
     engine::Animator* animator = enemy.animator();
-    int turn = retries_ % 3;
+    int turn = (retries_ + blocks_) % 3;
     if (turn == 1 && animator)
         if (Transform* chest = animator->GetBoneTransform(engine::HumanBodyBones::Chest))
             return chest;

@@ -83,6 +83,16 @@ int IndexOf(const std::vector<Ref<Enemy>>& enemies, const Ref<Enemy>& enemy) {
     return -1;
 }
 
+// The shield of `enemy` that the limb being dragged is inside, or none.
+Collider* HeldLimbShield(const LevelData& level, const GameObject& limb, const PlayerIkCollider& ikCollider,
+                         const Enemy* enemy) {
+    const PlayerIkUi* held = level.pointerDownIkUi.get();
+    if (!enemy || !level.pointerDown || !held || held->ikType() != ikCollider.ikType)
+        return nullptr;
+    const PlayerHit* hit = limb.GetComponent<PlayerHit>();
+    return hit ? hit->ShieldOf(*enemy) : nullptr;
+}
+
 bool IsLimbHandle(PlayerIkType type) {
     return type != PlayerIkType::Head && type != PlayerIkType::Body;
 }
@@ -326,6 +336,15 @@ void Player::OnHit(Data& data, Collider* collider, Collider* other) {
         auto* ikCollider = own.GetComponent<PlayerIkCollider>();
         if (!ikCollider)
             return;
+        // The held limb reaching the body through the shield it is pressed into is stopped by the
+        // shield: the shield's contact began before this one and was not told again.
+        if (Collider* shield = HeldLimbShield(level, own, *ikCollider, enemy.get())) {
+            auto blocked = std::make_shared<ShieldData>();
+            blocked->enemy = enemy;
+            blocked->hitPosition = shield->ClosestPointOnBounds(transform()->position());
+            level.shields.push_back(blocked);
+            return;
+        }
         auto attack = std::make_shared<AttackData>();
         attack->ikCollider = ikCollider;
         attack->hitPosition = hitPosition;
