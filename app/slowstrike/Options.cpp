@@ -22,16 +22,16 @@ const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
            "                  [--settings DIR] [--offline]\n"
-           "                  [--autoplay | --autoplay-mistake | --autoplay-newcomer [--seed N]] [--levels "
-           "N]\n"
-           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm]\n"
+           "                  [--autoplay | --autoplay-mistake | --autoplay-newcomer] [--levels N]\n"
+           "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm] [--seed N]\n"
+           "                  [--dump-poses FILE]\n"
            "       slowstrike --headless [--no-render] --playtest [--attempts M] [--json] [--data-dir DIR]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
-    bool seeded = false, attemptsGiven = false;
+    bool attemptsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         auto value = [&]() -> std::string_view {
@@ -49,9 +49,6 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--autoplay-newcomer") {
             options.autoplay = true;
             options.autoplayNewcomer = true;
-        } else if (flag == "--seed") {
-            options.seed = Number<unsigned>(flag, value());
-            seeded = true;
         } else if (flag == "--playtest") {
             options.playtest = true;
         } else if (flag == "--attempts") {
@@ -71,6 +68,10 @@ Options ParseOptions(int argc, char** argv) {
             options.render = false;
         } else if (flag == "--dump-state") {
             options.dumpState = value();
+        } else if (flag == "--dump-poses") {
+            options.dumpPoses = value();
+        } else if (flag == "--seed") {
+            options.seed = Number<std::uint64_t>(flag, value());
         } else if (flag == "--frames") {
             int frames = Number<int>(flag, value());
             if (frames < 0)
@@ -120,8 +121,6 @@ Options ParseOptions(int argc, char** argv) {
         throw std::invalid_argument("--playtest plays by itself: drop --autoplay");
     if (options.playtest && !options.exportReplay.empty())
         throw std::invalid_argument("--playtest cannot export a replay");
-    if (seeded && !options.autoplayNewcomer)
-        throw std::invalid_argument("--seed needs --autoplay-newcomer");
     if ((attemptsGiven || options.json) && !options.playtest)
         throw std::invalid_argument(std::string(attemptsGiven ? "--attempts" : "--json") +
                                     " needs --playtest");

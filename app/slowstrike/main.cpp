@@ -9,6 +9,7 @@
 
 #include "EngineSetup.h"
 #include "Options.h"
+#include "PoseDump.h"
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
@@ -35,6 +36,7 @@
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
 #include "flow/MainManager.h"
+#include "random/GameRandom.h"
 #include "replay/ReplayExporter.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
@@ -71,6 +73,7 @@ void Configure(const Options& options) {
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
+    GameRandom::FixInstallSeed(options.seed);
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -90,7 +93,7 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
     bool reportMemory = options.reportMemory;
     std::unique_ptr<Poser> poser;
     if (options.autoplayNewcomer)
-        poser = std::make_unique<NewcomerPoser>(options.seed);
+        poser = std::make_unique<NewcomerPoser>();
     else
         poser = std::make_unique<ExpertPoser>(options.autoplayMistake);
     return std::make_unique<AutoPlayer>(
@@ -203,6 +206,15 @@ int Run(const Options& options) {
             frameLimit = kExportFrameLimit;
     }
 
+    std::optional<PoseDump> poses;
+    if (!options.dumpPoses.empty())
+        poses.emplace(options.dumpPoses);
+    auto runFrame = [&](float dt) {
+        loop.RunFrame(dt);
+        if (poses)
+            poses->WriteFrame(scene);
+    };
+
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     auto started = last;
@@ -239,13 +251,13 @@ int Run(const Options& options) {
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
         }
         if (options.headless) {
-            loop.RunFrame(options.dt);
+            runFrame(options.dt);
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
         std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
         auto now = Clock::now();
-        loop.RunFrame(std::chrono::duration<float>(now - last).count());
+        runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
     }
     if (exporter) {

@@ -11,13 +11,10 @@
 #include "engine/ui/RectTransform.h"
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
+#include "random/GameRandom.h"
 #include "state/Data.h"
 
 namespace {
-
-float Uniform(std::mt19937& random, float low, float high) {
-    return std::uniform_real_distribution<float>(low, high)(random);
-}
 
 PlayerIkUi* HandleNearest(Data& data, Vector2 point) {
     PlayerIkUi* nearest = nullptr;
@@ -52,14 +49,14 @@ Vector2 WeakPointOnScreen(Data& data) {
     return {screen.x, screen.y};
 }
 
-NewcomerTry NewcomerPoser::DrawTry(std::mt19937& random, float screenWidth) {
+NewcomerTry NewcomerPoser::DrawTry(float screenWidth) {
     NewcomerTry drawn;
     // One statement per draw: the order of draws must not depend on how a compiler orders arguments.
-    drawn.reaction = Uniform(random, kReactionMin, kReactionMax);
-    drawn.drag = Uniform(random, kDragMin, kDragMax);
-    std::normal_distribution<float> error(0.0f, kAimErrorShare * screenWidth);
-    drawn.aimError.x = error(random);
-    drawn.aimError.y = error(random);
+    drawn.reaction = GameRandom::Range(kReactionMin, kReactionMax);
+    drawn.drag = GameRandom::Range(kDragMin, kDragMax);
+    float sigma = kAimErrorShare * screenWidth;
+    drawn.aimError.x = GameRandom::Normal(0.0f, sigma);
+    drawn.aimError.y = GameRandom::Normal(0.0f, sigma);
     return drawn;
 }
 
@@ -79,7 +76,7 @@ void NewcomerPoser::Pose(Data& data, Finger& finger) {
     }
     switch (step_) {
         case Step::Watch:
-            try_ = DrawTry(random_, static_cast<float>(engine::Screen::width()));
+            try_ = DrawTry(static_cast<float>(engine::Screen::width()));
             step_ = Step::React;
             clock_ = 0.0f;
             return;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <random>
-
 #include "Engine.h"
 #include "autoplay/Poser.h"
 
@@ -16,7 +13,8 @@ struct NewcomerTry {
 // Poses as someone who has never played: once the handles appear it takes a moment to react,
 // picks the handle drawn nearest the weak-point marker, drags it onto the marker (missing it by a
 // little, as a thumb does) and holds. When the pose comes to nothing, or a shield lets it go, it
-// lifts the finger and tries again. Every draw comes from the seed, so a run can be replayed.
+// lifts the finger and tries again. Every draw comes from the game's own seeded randomness
+// (GameRandom), so a run with the same seed plays the same again.
 class NewcomerPoser : public Poser {
 public:
     // Real seconds from the handles appearing to the press.
@@ -28,10 +26,8 @@ public:
     // Real seconds a pose that has done nothing is held before the finger lifts to try again.
     static constexpr float kPatience = 1.0f;
 
-    explicit NewcomerPoser(std::uint32_t seed) : random_(seed) {}
-
-    // One try's draws, in a fixed order, from the newcomer's random source.
-    static NewcomerTry DrawTry(std::mt19937& random, float screenWidth);
+    // One try's draws, in a fixed order, from the game's randomness.
+    static NewcomerTry DrawTry(float screenWidth);
     // The try under way (or the last one).
     const NewcomerTry& currentTry() const { return try_; }
     // Where the thumb was pressed down for it.
@@ -47,7 +43,6 @@ private:
     Vector2 Aim(Data& data) const;
     void Lift(Finger& finger);
 
-    std::mt19937 random_;
     Step step_ = Step::Watch;
     float clock_ = 0.0f;  // real seconds in this step
     NewcomerTry try_;

@@ -8,6 +8,7 @@
 #include "autoplay/NewcomerPoser.h"
 #include "autoplay/ReplayNext.h"
 #include "level/Level.h"
+#include "random/GameRandom.h"
 #include "state/Data.h"
 
 namespace {
@@ -80,6 +81,8 @@ void Playtest::Feed(Data* data) {
     bool fresh = level->root && level != last_ && level->loop();
     if (fresh && level->name == wanted) {
         current_->level = level;
+        // Each attempt plays from a seed of its own: the newcomer's n-th attempt from seed n.
+        GameRandom::Seed(static_cast<std::uint64_t>(current_->run.number));
         current_->poser->StartAttempt(0);
         finger_.Up();
         StepRun(*data);
@@ -106,8 +109,7 @@ void Playtest::StartNextRun(Data&) {
             current_->poser = std::make_unique<ExpertPoser>();
             break;
         case Model::Newcomer:
-            current_->poser =
-                std::make_unique<NewcomerPoser>(static_cast<std::uint32_t>(current_->run.number));
+            current_->poser = std::make_unique<NewcomerPoser>();
             break;
     }
 }

@@ -1,6 +1,5 @@
 #include "enemy/Enemy.h"
 
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "engine/core/Layers.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/runtime/FrameProfiler.h"
+#include "random/GameRandom.h"
 #include "replay/TransformRecorder.h"
 #include "services/sound/SoundManager.h"
 #include "state/Data.h"
@@ -25,17 +25,11 @@ const char* const kCanvasPath = "Enemies/EnemyCanvas";
 const char* const kBloodPath = "Effects/Bloods_Red";
 const Vector3 kImpulseVelocity{2.0f, 3.0f, 0.0f};
 
-std::mt19937& SpinRandom() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
-}
-
 // Each axis an integer from -20 to 19, drawn x, y, z in that order.
 Vector3 RandomSpin() {
-    std::uniform_int_distribution<int> axis(-20, 19);
-    float x = static_cast<float>(axis(SpinRandom()));
-    float y = static_cast<float>(axis(SpinRandom()));
-    float z = static_cast<float>(axis(SpinRandom()));
+    float x = static_cast<float>(GameRandom::Range(-20, 20));
+    float y = static_cast<float>(GameRandom::Range(-20, 20));
+    float z = static_cast<float>(GameRandom::Range(-20, 20));
     return {x, y, z};
 }
 
@@ -78,10 +72,6 @@ float Enemy::FlingForce(Vector3 hitPosition, const Transform* weakPoint) {
     // Without a weak point no blow is critical.
     bool critical = weakPoint && Vector3::Distance(hitPosition, weakPoint->position()) < kCriticalDistance;
     return critical ? kCriticalForce : kForce;
-}
-
-void Enemy::SeedRandom(std::uint32_t seed) {
-    SpinRandom().seed(seed);
 }
 
 void Enemy::StartLevel(Data& data) {

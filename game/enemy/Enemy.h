@@ -58,8 +58,6 @@ public:
     // How hard a blow at hitPosition flings the enemy: kCriticalForce closer than
     // kCriticalDistance to the weak-point bone, kForce otherwise and without a weak point.
     static float FlingForce(Vector3 hitPosition, const Transform* weakPoint);
-    // The fling's random spin; tests fix it with a seed.
-    static void SeedRandom(std::uint32_t seed);
 
     // Set-up at level start: the marker, the ragdoll kept kinematic, the recorders and the
     // materials to restore in a replay. Throws naming the enemy when the skeleton has no hips

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <random>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +11,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/slicer/MeshSlicer.h"
+#include "random/GameRandom.h"
 
 namespace {
 
@@ -22,17 +22,13 @@ using engine::MeshGeometry;
 using engine::Renderer;
 using Materials = std::vector<std::shared_ptr<Material>>;
 
-std::mt19937& BreakRandom() {
-    static std::mt19937 random(std::random_device{}());
-    return random;
-}
-
 // Uniform in the cube [-1, 1]^3, normalised; a draw too short to give a direction is repeated.
 Vector3 RandomDirection() {
-    std::uniform_real_distribution<float> range(-1.0f, 1.0f);
     for (;;) {
-        Vector3 direction =
-            Vector3(range(BreakRandom()), range(BreakRandom()), range(BreakRandom())).normalized();
+        float x = GameRandom::Range(-1.0f, 1.0f);
+        float y = GameRandom::Range(-1.0f, 1.0f);
+        float z = GameRandom::Range(-1.0f, 1.0f);
+        Vector3 direction = Vector3(x, y, z).normalized();
         if (direction != Vector3::zero())
             return direction;
     }
@@ -178,10 +174,6 @@ void CentrePivot(Renderer& piece, Transform* parent) {
 }
 
 }  // namespace
-
-void MeshBreaker::SeedRandom(std::uint32_t seed) {
-    BreakRandom().seed(seed);
-}
 
 void MeshBreaker::Awake() {
     if (_preBreakOnAwake)

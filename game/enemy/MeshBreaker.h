@@ -46,8 +46,6 @@ public:
                                                 Transform* piecesParent,
                                                 std::shared_ptr<engine::Material> capMaterial);
 
-    // The cutting planes are random; tests and replays fix them with a seed.
-    static void SeedRandom(std::uint32_t seed);
 
 protected:
     void Awake() override;

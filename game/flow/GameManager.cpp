@@ -7,6 +7,7 @@
 #include "level/EffectManager.h"
 #include "level/Level.h"
 #include "player/MainCamera.h"
+#include "random/GameRandom.h"
 #include "replay/CameraManager.h"
 #include "services/sound/SoundManager.h"
 #include "services/system/SystemService.h"
@@ -79,6 +80,8 @@ Routine GameManager::CoStartLevel() {
     // A level's load time runs from here to the end of the frame that shows it first.
     engine::FrameProfiler::MarkLevelRequested();
     Log::Format("[GameManager.CoStartLevel] Level:{}", data.user->level);
+    // Every draw of the attempt, the ad break after it included, follows from here.
+    GameRandom::StartAttempt();
     data.user->StartLevel();
 
     // A level that cannot be built will not build on the next try either: report it once and leave

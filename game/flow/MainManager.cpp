@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "flow/GameManager.h"
+#include "random/GameRandom.h"
 #include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "state/ManualCoroutine.h"
@@ -31,6 +32,8 @@ Routine MainManager::CoInitialize() {
     Log::Info("[MainManager.CoInitialize]");
     if (_data)
         _data->process->initialize = true;
+    // Before the save is read: a new player's group is the start-up's first draw.
+    GameRandom::StartInstall();
     _data = std::make_unique<Data>();
     _data->process->initialize = true;
     if (!_system || !_game)

@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <random>
 
 #include "engine/runtime/Files.h"
+#include "random/GameRandom.h"
 #include "state/FileIoUtil.h"
 
 namespace {
@@ -103,9 +103,7 @@ void UserData::OnLoad() {
     const std::vector<std::string>& draw = drawnTests.empty() ? tests : drawnTests;
     if (draw.empty())
         return;
-    static std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<size_t> pick(0, draw.size() - 1);
-    test = draw[pick(random)];
+    test = draw[static_cast<size_t>(GameRandom::Range(0, static_cast<int>(draw.size())))];
 }
 
 void UserData::Save() const {

@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "random/GameRandom.h"
 #include "services/ads/MaxSdkWrapper.h"
 #include "services/ads/MaxSdkWrapperDummy.h"
 
@@ -141,7 +142,7 @@ protected:
         parent = GameObject::Create("Canvas", &scene);
         auto dummy =
             std::make_unique<Pelto::MaxSdkWrapperDummy>(Recording(heard), parent->transform(), consent);
-        dummy->random.seed(7);
+        GameRandom::Seed(7);
         dummy->Start();
         return dummy;
     }

@@ -12,6 +12,9 @@
 
 namespace {
 
+const std::filesystem::path kLevelDesigns =
+    std::filesystem::path(SLOWSTRIKE_SOURCE_DIR) / "content-src/levels";
+
 std::string ReadBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
@@ -25,9 +28,7 @@ TEST(Regenerate, RewritesEveryCommittedFileByteForByte) {
         std::filesystem::temp_directory_path() /
         ("slowstrike-contentgen-regenerate-" + std::to_string(getpid()));
     std::filesystem::remove_all(folder);
-    contentgen::WriteContent(folder);
-
-    std::vector<contentgen::GeneratedFile> files = contentgen::GenerateContent();
+    std::vector<contentgen::GeneratedFile> files = contentgen::WriteContent(folder, kLevelDesigns);
     ASSERT_FALSE(files.empty());
     for (const auto& file : files) {
         std::filesystem::path committed = std::filesystem::path(SLOWSTRIKE_CONTENT_DIR) / file.path;

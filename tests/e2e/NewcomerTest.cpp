@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <limits>
-#include <random>
 
 #include "LevelSession.h"
 #include "autoplay/Finger.h"
@@ -15,6 +14,7 @@
 #include "level/Level.h"
 #include "player/Player.h"
 #include "player/PlayerIkUi.h"
+#include "random/GameRandom.h"
 #include "state/Data.h"
 
 namespace {
@@ -57,15 +57,20 @@ PlayerIkType HandleNearest(Data& data, Vector2 point) {
 
 Trace Follow(std::uint32_t seed) {
     LevelSession session("Newcomer" + std::to_string(seed), kSecondLevel);
-    NewcomerPoser newcomer(seed);
+    NewcomerPoser newcomer;
     newcomer.StartAttempt(0);
     Finger finger;
     Trace trace;
     int frame = 0;
+    bool seeded = false;
     session.BeforeEachFrame([&] {
         Data& data = session.data();
         if (!data.level || !data.level->root)
             return;
+        // The attempt's draws from here on come from the test's seed.
+        if (!seeded)
+            GameRandom::Seed(seed);
+        seeded = true;
         bool wasDown = finger.down();
         if (!wasDown && trace.pressFrame < 0 && PhaseTakesInput(*data.level))
             trace.nearestToMarker = HandleNearest(data, WeakPointOnScreen(data));
@@ -100,12 +105,12 @@ Trace Follow(std::uint32_t seed) {
 }
 
 TEST(NewcomerDraws, StayWithinTheirRangesAndMissByFourPercentOfTheWidth) {
-    std::mt19937 random(1);
+    GameRandom::Seed(1);
     constexpr int kTries = 4000;
     constexpr float kWidth = 1080.0f;
     double sum = 0.0, sumSquares = 0.0;
     for (int i = 0; i < kTries; ++i) {
-        NewcomerTry drawn = NewcomerPoser::DrawTry(random, kWidth);
+        NewcomerTry drawn = NewcomerPoser::DrawTry(kWidth);
         ASSERT_GE(drawn.reaction, NewcomerPoser::kReactionMin);
         ASSERT_LE(drawn.reaction, NewcomerPoser::kReactionMax);
         ASSERT_GE(drawn.drag, NewcomerPoser::kDragMin);

@@ -15,6 +15,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/timeline/TimelineSystem.h"
+#include "random/GameRandom.h"
 #include "replay/TransformRecorder.h"
 #include "state/Data.h"
 #include "state/ManualCoroutine.h"
@@ -36,7 +37,7 @@ protected:
         floor->SetLayer(data->level->constants.layerGround);
         floor->transform()->SetPosition({0, -0.5f, 0});
         floor->AddComponent<engine::BoxCollider>()->size = {40, 1, 40};
-        Enemy::SeedRandom(7);
+        GameRandom::Seed(7);
     }
     void TearDown() override {
         scene.Clear();

@@ -16,6 +16,7 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveMeshes.h"
+#include "random/GameRandom.h"
 
 using engine::Material;
 using engine::Mesh;
@@ -79,7 +80,7 @@ protected:
         engine::Physics::gravity = {0.0f, -9.81f, 0.0f};
         Scene::SetActive(&scene);
         engine::RegisterPhysics(loop);
-        MeshBreaker::SeedRandom(7);
+        GameRandom::Seed(7);
         parent = GameObject::Create("Enemy", &scene)->transform();
         parent->SetPosition({1, 2, 3});
         parent->SetEulerAngles({0, 30, 0});

@@ -116,6 +116,32 @@ TEST_F(MaxSdkTest, LoadsFillAfterTheLatencyFailWithoutFillAndFailOffline) {
     EXPECT_FALSE(MaxSdk::IsInterstitialReady("c"));
 }
 
+// A half-filled network: which loads fill is fixed by the settings' seed and the caller's stream.
+TEST_F(MaxSdkTest, AReseededNetworkRepeatsItsChancesForTheSameStream) {
+    AdNetworkSettings settings = Network();
+    settings.fillRate = 0.5f;
+    Initialize(settings);
+    Record(MaxSdk::Interstitial, "inter");
+    int round = 0;
+    // Fresh ad units each round: one that is loaded already would not load again.
+    auto outcomes = [&](std::uint64_t stream) {
+        MaxSdk::Reseed(stream);
+        events.clear();
+        ++round;
+        std::string filled;
+        for (int i = 0; i < 16; ++i) {
+            std::string unit = std::to_string(round) + "-" + std::to_string(i);
+            MaxSdk::LoadInterstitial(unit);
+            Advance(0.6f);
+            filled += MaxSdk::IsInterstitialReady(unit) ? '+' : '-';
+        }
+        return filled;
+    };
+    std::string first = outcomes(11);
+    EXPECT_EQ(outcomes(11), first);
+    EXPECT_NE(outcomes(12), first);
+}
+
 TEST_F(MaxSdkTest, AShownAdPaysAndClosesByItselfOrByItsCloseButton) {
     Initialize(Network());
     Record(MaxSdk::Interstitial, "inter");

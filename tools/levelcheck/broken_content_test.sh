@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The checker must name the file and field of a broken level, and fail.
+# The checker must name the file and field of a broken level or level design, and fail.
 set -euo pipefail
-checker=$1 content=$2
+checker=$1 content=$2 designs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -10,10 +10,11 @@ trap 'rm -rf "$work"' EXIT
 expect_problems() {
   local name=$1 break=$2
   shift 2
-  rm -rf "$work/content"
+  rm -rf "$work/content" "$work/levels"
   cp -r "$content" "$work/content"
+  cp -r "$designs" "$work/levels"
   (cd "$work/content" && eval "$break")
-  if "$checker" "$work/content" >"$work/out.txt" 2>&1; then echo "$name: the checker passed broken content"; exit 1; fi
+  if "$checker" "$work/content" --levels "$work/levels" >"$work/out.txt" 2>&1; then echo "$name: the checker passed broken content"; exit 1; fi
   for line in "$@"; do
     grep -qF -- "$line" "$work/out.txt" || { echo "$name: missing \"$line\" in:"; cat "$work/out.txt"; exit 1; }
   done
@@ -25,7 +26,8 @@ expect_problems "unreadable level" '
     > Levels/Level01/Level.prefab.json' \
   'Levels/Level01/Level.prefab.json: object "<root>": field "Level._timeScale": expected a number' \
   'Levels/Missing/Level: no such prefab' \
-  '2 problem(s)'
+  'Levels/LevelList: field "names": the design files in '"$work/levels"' make the list Level01, Level02,' \
+  '3 problem(s)'
 
 expect_problems "no clear signal" \
   'sed -i "s/Signal_ClearLevel/Signal_Unused/" Levels/Level01/Timeline.timeline.json' \
@@ -48,4 +50,8 @@ expect_problems "a replay camera short" \
 expect_problems "no button on the player" \
   'sed -i "s/{\"type\": \"DfButton\", \"fields\": {}}/{\"type\": \"LevelCamera\", \"fields\": {}}/" Players/Fighter.prefab.json' \
   'Levels/Level01/Level.prefab.json: object "Fighter": field "DfButton": the player has no button for its handles'
+expect_problems "a weak point by a wrong name" \
+  'sed -i "0,/\"weakPoint\": \"Head\"/s//\"weakPoint\": \"Hed\"/" ../levels/Level02.json' \
+  "$work/levels/Level02.json: field \"enemies[0].weakPoint\": \"Hed\" is not one of Head, Body" \
+  '1 problem(s)'
 echo "broken content reported"

@@ -1,10 +1,14 @@
-// Loads the main scene, the level list and every level it names, and reports by file and field
-// whatever cannot be loaded or is missing. Exit status 1 when anything is wrong.
+// Reads the levels' design files, loads the main scene, the level list and every level it names,
+// and reports by file and field whatever is refused, cannot be loaded or is missing. Exit status 1
+// when anything is wrong.
+// Usage: levelcheck [content folder] [--levels design folder]; without them, the source tree's.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "LevelRules.h"
+#include "contentgen/LevelLayout.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "flow/GameTypes.h"
@@ -40,11 +44,41 @@ void CheckLevel(const std::string& name, Report& report) {
     CheckLevelRules(path, *prefab->root(), report.problems);
 }
 
+// The design files must all be accepted, and the content's list must be the one they make: a design
+// added without a run of the generator is not in the game yet.
+void CheckDesigns(const std::string& folder, const LevelList* list, Report& report) {
+    size_t before = report.problems.size();
+    std::vector<contentgen::LevelDesign> designs = contentgen::ReadLevelDesigns(folder, report.problems);
+    // A refused design is the problem to fix; the list it would make is not known yet.
+    if (report.problems.size() > before)
+        return;
+    std::vector<std::string> names;
+    std::string named;
+    for (const auto& design : designs) {
+        names.push_back(design.name);
+        named += (named.empty() ? "" : ", ") + design.name;
+    }
+    if (list && list->names != names)
+        report.Add("Levels/LevelList: field \"names\": the design files in " + folder + " make the list " +
+                   named + "; run contentgen");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string content = SLOWSTRIKE_CONTENT_DIR, designs = SLOWSTRIKE_LEVEL_DESIGN_DIR;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--levels") == 0 && i + 1 < argc)
+            designs = argv[++i];
+        else if (argv[i][0] != '-')
+            content = argv[i];
+        else {
+            std::fprintf(stderr, "usage: levelcheck [content folder] [--levels design folder]\n");
+            return 2;
+        }
+    }
     engine::Log::SetEcho(false);
-    engine::Resources::SetContentRoot(argc > 1 ? argv[1] : SLOWSTRIKE_CONTENT_DIR);
+    engine::Resources::SetContentRoot(content);
     RegisterGameTypes();
     Report report;
     LoadPrefab("Scenes/Main", report);
@@ -64,6 +98,7 @@ int main(int argc, char** argv) {
             CheckLevel(list->names[i], report);
         }
     }
+    CheckDesigns(designs, list.get(), report);
     for (const std::string& problem : report.problems)
         std::fprintf(stderr, "%s\n", problem.c_str());
     std::printf("%zu problem(s)\n", report.problems.size());

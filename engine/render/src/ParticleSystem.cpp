@@ -9,13 +9,19 @@ namespace {
 
 constexpr float kGravity = 9.81f;
 
+constexpr std::uint32_t kFirstSeed = 0x9e3779b9u;
+std::uint32_t seedCounter = kFirstSeed;
+
 std::uint32_t NextSeed() {
-    static std::uint32_t counter = 0x9e3779b9u;
-    counter = counter * 1664525u + 1013904223u;
-    return counter;
+    seedCounter = seedCounter * 1664525u + 1013904223u;
+    return seedCounter;
 }
 
 }  // namespace
+
+void ParticleSystem::SeedSequence(std::uint32_t seed) {
+    seedCounter = seed;
+}
 
 void ParticleSystem::OnEnable() {
     Renderer::OnEnable();

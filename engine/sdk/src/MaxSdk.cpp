@@ -267,6 +267,10 @@ void MaxSdk::Configure(const AdNetworkSettings& settings) {
     State().random.seed(settings.seed);
 }
 
+void MaxSdk::Reseed(std::uint64_t stream) {
+    State().random.seed(State().settings.seed ^ (stream * 0x9e3779b97f4a7c15ull));
+}
+
 const AdNetworkSettings& MaxSdk::settings() {
     return State().settings;
 }

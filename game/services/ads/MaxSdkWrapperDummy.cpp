@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "random/GameRandom.h"
 
 namespace Pelto {
 namespace {
@@ -72,7 +73,8 @@ void MaxSdkWrapperDummy::HideBanner() {
 }
 
 float MaxSdkWrapperDummy::Uniform() {
-    return std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
+    // Every chance the imitation takes comes from the game's draws.
+    return GameRandom::Value();
 }
 
 bool MaxSdkWrapperDummy::SdkReady() {

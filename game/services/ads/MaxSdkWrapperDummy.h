@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <random>
 #include <string>
 
 #include "Engine.h"
@@ -70,8 +69,6 @@ public:
     // Shortens a rewarded ad to a tenth of a second (for checks that skip through ads).
     bool forSkip = false;
     bool sdkReady = false;
-    // Every chance the imitation takes comes from here; seed it for a repeatable run.
-    std::mt19937 random{std::random_device{}()};
 
 private:
     float Uniform();

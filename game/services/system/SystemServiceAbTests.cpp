@@ -1,23 +1,15 @@
 // The system service's A/B groups: drawn once per installation, read back by index and prefix.
 #include <cctype>
 #include <limits>
-#include <random>
 
 #include <fmt/format.h>
 
+#include "random/GameRandom.h"
 #include "services/analytics/EnUsNumbers.h"
 #include "services/system/SaveData.h"
 #include "services/system/SystemService.h"
 
 namespace Pelto::HyperCasual {
-namespace {
-
-std::mt19937& Draws() {
-    static std::mt19937 random{std::random_device{}()};
-    return random;
-}
-
-}  // namespace
 
 SystemService::AbTestEntry SystemService::AbTestEntry::CreateBool(int index, std::string prefix) {
     return {index, std::move(prefix), {"on", "off"}};
@@ -39,8 +31,8 @@ void SystemService::InitializeAbTest(const AbTestEntry& entry) {
     std::vector<std::string>& values = _saveData->testGroupValues;
     while (static_cast<long long>(values.size()) < entry.index)
         values.emplace_back();
-    std::uniform_int_distribution<std::size_t> draw(0, entry.values.size() - 1);
-    values.push_back(entry.prefix + "_" + entry.values[draw(Draws())]);
+    auto drawn = static_cast<std::size_t>(GameRandom::Range(0, static_cast<int>(entry.values.size())));
+    values.push_back(entry.prefix + "_" + entry.values[drawn]);
 }
 
 std::optional<std::string> SystemService::GetTestGroupRawValue(int index) const {

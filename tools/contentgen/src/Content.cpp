@@ -3,6 +3,7 @@
 
 #include "contentgen/ClipBinary.h"
 #include "contentgen/Content.h"
+#include "contentgen/LevelLayout.h"
 #include "contentgen/MeshBinary.h"
 
 namespace contentgen {
@@ -32,7 +33,9 @@ void AddBinaryForms(std::vector<GeneratedFile>& files) {
 
 }  // namespace
 
-std::vector<GeneratedFile> GenerateContent() {
+std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDesigns) {
+    // Read first: a refused design stops the generator before it writes anything.
+    std::vector<LevelDesign> designs = LoadLevelDesigns(levelDesigns);
     std::vector<GeneratedFile> files{
         {"Meshes/Humanoid.mesh.json", JsonText(HumanoidMeshJson())},
         {"Animations/Idle.anim.json", JsonText(IdleClipJson())},
@@ -67,14 +70,16 @@ std::vector<GeneratedFile> GenerateContent() {
         files.push_back(std::move(sprite));
     for (GeneratedFile& quality : RenderQualityAssets())
         files.push_back(std::move(quality));
-    for (GeneratedFile& level : LevelFiles())
+    for (GeneratedFile& level : LevelFiles(designs))
         files.push_back(std::move(level));
     AddBinaryForms(files);
     return files;
 }
 
-void WriteContent(const std::filesystem::path& contentRoot) {
-    for (const GeneratedFile& file : GenerateContent()) {
+std::vector<GeneratedFile> WriteContent(const std::filesystem::path& contentRoot,
+                                        const std::filesystem::path& levelDesigns) {
+    std::vector<GeneratedFile> files = GenerateContent(levelDesigns);
+    for (const GeneratedFile& file : files) {
         std::filesystem::path target = contentRoot / file.path;
         std::filesystem::create_directories(target.parent_path());
         std::ofstream out(target, std::ios::binary | std::ios::trunc);
@@ -82,6 +87,7 @@ void WriteContent(const std::filesystem::path& contentRoot) {
         if (!out.flush())
             throw std::runtime_error("cannot write " + target.string());
     }
+    return files;
 }
 
 }  // namespace contentgen

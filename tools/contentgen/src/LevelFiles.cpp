@@ -10,25 +10,25 @@ Json GroundMaterialJson(const LevelDesign& design) {
     return {{"color", {Round(c.x), Round(c.y), Round(c.z), 1.0}}, {"shader", "Lit"}};
 }
 
-Json LevelListJson() {
+Json LevelListJson(const std::vector<LevelDesign>& designs) {
     Json names = Json::array();
-    for (const LevelDesign& design : LevelDesigns())
+    for (const LevelDesign& design : designs)
         names.push_back(design.name);
     return {{"type", "LevelList"}, {"fields", {{"names", names}}}};
 }
 
 }  // namespace
 
-std::vector<GeneratedFile> LevelFiles() {
+std::vector<GeneratedFile> LevelFiles(const std::vector<LevelDesign>& designs) {
     std::vector<GeneratedFile> files;
-    for (const LevelDesign& design : LevelDesigns()) {
+    for (const LevelDesign& design : designs) {
         std::string folder = "Levels/" + design.name + "/";
         files.push_back({folder + "Level.prefab.json", JsonText(LevelPrefabJson(design))});
         files.push_back({folder + "Timeline.timeline.json", JsonText(LevelTimelineJson(design))});
         files.push_back(
             {"Materials/" + design.groundMaterial + ".mat.json", JsonText(GroundMaterialJson(design))});
     }
-    files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson())});
+    files.push_back({"Levels/LevelList.asset.json", JsonText(LevelListJson(designs))});
     return files;
 }
 

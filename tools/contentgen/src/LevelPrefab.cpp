@@ -52,19 +52,14 @@ Json Group(const std::string& name, Json children, bool active = true) {
     return group;
 }
 
-// The replay is seen from an overview first, then from one camera per enemy, in enemy order,
-// side-on to the fighter's blow.
-// The overview stands on the play camera's side.
+// The replay cameras: the overview, then one per enemy, in enemy order.
 Json ReplayCameras(const LevelDesign& design) {
-    float side = design.shot.eye.x < 0 ? -1.0f : 1.0f;
+    const LevelView& overview = design.replayOverview;
     Json cameras =
-        Json::array({Camera("Overview", {side * 3.4f, 2.6f, -2.4f}, {0, 0.9f, 1.2f}, 50, kReplayMarker)});
+        Json::array({Camera("Overview", overview.eye, overview.target, overview.fieldOfView, kReplayMarker)});
     for (const LevelEnemy& enemy : design.enemies) {
-        Vector3 between{enemy.to.x * 0.5f, 1.0f, enemy.to.z * 0.5f};
-        // Square to the line from the fighter, on the enemy's outer side.
-        Vector3 side = Vector3{enemy.to.z, 0.0f, -enemy.to.x}.normalized() * (enemy.to.x < 0 ? -2.6f : 2.6f);
-        Vector3 eye{between.x + side.x, 1.5f, between.z + side.z};
-        cameras.push_back(Camera(enemy.name, eye, between, 45, kReplayMarker));
+        const LevelView& view = enemy.replayCamera;
+        cameras.push_back(Camera(enemy.name, view.eye, view.target, view.fieldOfView, kReplayMarker));
     }
     return cameras;
 }

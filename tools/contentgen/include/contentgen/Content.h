@@ -28,7 +28,7 @@ struct LevelDesign;
 Json LevelPrefabJson(const LevelDesign& design);
 Json LevelTimelineJson(const LevelDesign& design);
 // Every level's files (template, timeline, ground material) and the level list naming them.
-std::vector<GeneratedFile> LevelFiles();
+std::vector<GeneratedFile> LevelFiles(const std::vector<LevelDesign>& designs);
 // The main scene: camera, services and the game manager with its managers.
 Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits
@@ -72,9 +72,12 @@ Json FpsViewPrefabJson();
 std::vector<std::string> RenderQualityPaths();
 std::vector<GeneratedFile> RenderQualityAssets();
 
-// Every file the generator owns, in a fixed order.
-std::vector<GeneratedFile> GenerateContent();
-// Writes them below contentRoot, creating folders; throws std::runtime_error naming a file it cannot write.
-void WriteContent(const std::filesystem::path& contentRoot);
+// Every file the generator owns, in a fixed order; the levels come from the design files in
+// levelDesigns. Throws std::runtime_error naming each design file and field it refuses.
+std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDesigns);
+// Writes them below contentRoot, creating folders, and returns them; throws std::runtime_error
+// naming a file it cannot write, and writes nothing when a design file is refused.
+std::vector<GeneratedFile> WriteContent(const std::filesystem::path& contentRoot,
+                                        const std::filesystem::path& levelDesigns);
 
 }  // namespace contentgen

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +8,13 @@
 #include "engine/math/Math.h"
 
 namespace contentgen {
+
+// A fixed camera: where it stands, what it looks at and how wide it sees (degrees, vertically).
+struct LevelView {
+    engine::Vector3 eye;
+    engine::Vector3 target;
+    float fieldOfView = 45.0f;
+};
 
 // One enemy of a level: which template, where it walks from and to (a straight cart path,
 // arriving at `arrival` timeline seconds), the move it makes on arrival, and its set-IK mark.
@@ -26,6 +34,8 @@ struct LevelEnemy {
     float slowFrame = 0.0f;
     // The weak point as the Enemy behaviour numbers it; unset keeps the template's.
     std::optional<int> weakPoint;
+    // The replay's camera on this enemy's blow.
+    LevelView replayCamera;
 };
 
 // The play camera: where it stands and looks; with `dollyIn` it rides that fraction of the way in
@@ -63,10 +73,16 @@ struct LevelSky {
 LevelSky SkyFor(const LevelSun& sun, engine::Vector3 groundColor);
 LevelSky PaleSkyFor(const LevelSun& sun, engine::Vector3 groundColor);
 
-// A whole level: its name (its folder under Levels/), the enemies in the order the fighter meets
-// them, the camera, the sun and the ground's colour.
+// Where the replay cameras stand when a design leaves them out: the overview on the play camera's
+// side, and one square to each enemy's line from the fighter, on its outer side.
+LevelView ReplayOverviewFor(const LevelShot& shot);
+LevelView ReplayCameraFor(const LevelEnemy& enemy);
+
+// A whole level: its name (its folder under Levels/), its place in the level list, the enemies in
+// the order the fighter meets them, the camera, the sun and the ground's colour.
 struct LevelDesign {
     std::string name;
+    int order = 0;
     std::vector<LevelEnemy> enemies;
     LevelShot shot;
     LevelSun sun;
@@ -74,6 +90,8 @@ struct LevelDesign {
     std::string groundMaterial = "Ground";
     engine::Vector3 groundColor{0.55f, 0.58f, 0.62f};
     LevelSky sky = SkyFor(sun, groundColor);
+    // The replay's first camera, over the whole fight.
+    LevelView replayOverview;
 
     // The clear mark, once every enemy has fallen, and the end of the timeline, which plays on
     // under the clear screen.
@@ -82,9 +100,15 @@ struct LevelDesign {
     std::string timelinePath() const { return "Levels/" + name + "/Timeline"; }
 };
 
-// Every level in the order of the level list: rising in difficulty, then the two levels of the
-// "white" test group.
-const std::vector<LevelDesign>& LevelDesigns();
+// One level's design file; throws DesignError naming the file and the field it refuses.
+LevelDesign ReadLevelDesignFile(const std::filesystem::path& file);
+
+// Every level designed in `folder` (one <LevelName>.json file each, LevelDesignFile.cpp), in the
+// order of the level list. Throws std::runtime_error naming each bad file and field.
+std::vector<LevelDesign> LoadLevelDesigns(const std::filesystem::path& folder);
+// The same, with each problem added to `problems` instead (the levels of the good files are returned).
+std::vector<LevelDesign> ReadLevelDesigns(const std::filesystem::path& folder,
+                                          std::vector<std::string>& problems);
 
 // The physics layer of the ground, which the handle drag casts its rays against.
 constexpr int kGroundLayer = 10;

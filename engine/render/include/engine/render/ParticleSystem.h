@@ -33,7 +33,7 @@ public:
     bool playOnAwake = true;
     bool useUnscaledTime = false;
     ParticleStopAction stopAction = ParticleStopAction::None;
-    // 0: a different sequence on every Play.
+    // 0: a different sequence on every Play, from a sequence of seeds that SeedSequence restarts.
     std::uint32_t randomSeed = 0;
 
     static void DescribeType(TypeBuilder<ParticleSystem>& t) {
@@ -65,6 +65,9 @@ public:
     void Play();
     // Stops and removes the particles.
     void Stop();
+    // Restarts the sequence that the seeds of systems without their own come from: a caller that
+    // restarts it before a run of its own sees the same sprays every time.
+    static void SeedSequence(std::uint32_t seed);
     bool isPlaying() const { return playing_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
     const std::vector<Particle>& particles() const { return particles_; }

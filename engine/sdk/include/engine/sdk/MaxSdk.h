@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/math/Color.h"
@@ -78,6 +79,9 @@ public:
     // The simulated network; takes effect for what happens from now on (the seed restarts).
     static void Configure(const AdNetworkSettings& settings);
     static const AdNetworkSettings& settings();
+    // Starts the network's chances over for a run of the caller's own (a game's level attempt):
+    // the settings' seed and `stream` together pick them, so the same pair plays out the same.
+    static void Reseed(std::uint64_t stream);
 
     static void SetSdkKey(const std::string& sdkKey);
     // Starts the initialisation; it completes after the settings' delay. Without a key it
