@@ -31,6 +31,7 @@ struct Playtest::Current {
     std::shared_ptr<LevelData> level;  // the attempt, once it has begun
     float clock = 0.0f;                // real seconds of the attempt
     float phaseClock = -1.0f;          // real seconds of the watched phase, once it is open
+    float phaseOpenedAt = 0.0f;        // the game clock then
     int tapFrames = 0;                 // frames spent leaving a replay
 };
 
@@ -149,6 +150,7 @@ void Playtest::StepWindow(Data& data, LevelData& level) {
     if (current_->phaseClock < 0.0f) {
         finger_.Up();
         current_->phaseClock = 0.0f;
+        current_->phaseOpenedAt = Time::time;
         return;
     }
     current_->phaseClock += Time::unscaledDeltaTime;
@@ -200,10 +202,12 @@ void Playtest::Note(const Run& run, bool cleared, std::optional<float> window) {
         case Model::Window:
             if (static_cast<size_t>(run.number) < figures.windows.size())
                 figures.windows[static_cast<size_t>(run.number)] = window;
+            // The game time the strike took tells a designer how far to slow the phase down.
             if (progress_)
-                progress_(
-                    figures.name + ": phase " + std::to_string(run.number + 1) + " window " +
-                    (window ? fmt::format("{:.2f} s", *window) : std::string("none (nothing strikes)")));
+                progress_(figures.name + ": phase " + std::to_string(run.number + 1) + " window " +
+                          (window ? fmt::format("{:.2f} s ({:.3f} s of game time)", *window,
+                                                Time::time - current_->phaseOpenedAt)
+                                  : std::string("none (nothing strikes)")));
             return;
         case Model::Newcomer:
             figures.newcomerCleared += cleared ? 1 : 0;
