@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/runtime/Files.h"
+#include "engine/runtime/PlayerPrefs.h"
 #include "random/GameRandom.h"
 #include "state/FileIoUtil.h"
 
@@ -62,6 +63,17 @@ void LogNotSaved(std::exception_ptr error) {
 }
 
 }  // namespace
+
+bool UserData::BlowEverLanded() {
+    return engine::PlayerPrefs::GetInt(kBlowLandedKey, 0) != 0;
+}
+
+void UserData::NoteBlowLanded() {
+    if (BlowEverLanded())
+        return;
+    engine::PlayerPrefs::SetInt(kBlowLandedKey, 1);
+    engine::PlayerPrefs::Save();
+}
 
 nlohmann::ordered_json UserData::ToJson() const {
     nlohmann::ordered_json json;
