@@ -1,12 +1,14 @@
-// The ad settings as the game reads them at start: one file is tried as the simulated network's
-// settings ("ad_network.json") and as the game's ad keys ("ad_keys.json"). The network file gives
-// settings or the one error the start-up reports and goes on after; the keys give keys or none.
+// The service settings as the game reads them at start: one file is tried as the simulated
+// network's settings ("ad_network.json"), as the game's ad keys ("ad_keys.json") and as the remote
+// configuration's values ("remote_config.json"). The network and remote files give settings or the
+// one error the start-up reports and goes on after; the keys give keys or none.
 #include <fstream>
 
 #include "FuzzSupport.h"
 #include "engine/runtime/Log.h"
 #include "engine/sdk/AdNetworkSettings.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "services/ads/AdKeysSlowstrike.h"
 
 namespace {
@@ -31,6 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine::sdk::MaxSdk::Configure(
             engine::sdk::AdNetworkSettings::Load(Write("ad_network.json", data, size)));
     } catch (const engine::sdk::AdNetworkSettingsError&) {
+    }
+    try {
+        engine::sdk::RemoteConfigSettings::Load(Write("remote_config.json", data, size));
+    } catch (const engine::sdk::RemoteConfigSettingsError&) {
     }
     AdKeysSlowstrike::settingsFile = Write("ad_keys.json", data, size).string();
     AdKeysSlowstrike keys;

@@ -1,5 +1,5 @@
 // The user save as the game reads it at start: any text gives a record or a clear error.
-#include <nlohmann/json.hpp>
+#include "engine/runtime/JsonLimits.h"
 
 #include "FuzzSupport.h"
 #include "state/UserData.h"
@@ -7,7 +7,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         UserData user;
-        user.ReadJson(nlohmann::json::parse(AsText(data, size)));
+        user.ReadJson(engine::ParseJson(AsText(data, size)));
         (void)user.ToJson().dump();
     } catch (const std::exception&) {
     }

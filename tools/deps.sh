@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, once. Quiet when all are present.
+# Installs the Debian packages the build needs, once, naming each as it goes. Quiet when all are
+# present.
 set -euo pipefail
 
 PACKAGES=(
@@ -9,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libstb-dev libepoxy-dev
   libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
   libavcodec-dev libavformat-dev libswscale-dev
-  clang-14 libclang-rt-14-dev jq strace
+  clang-14 libclang-rt-14-dev jq strace sqlite3
   fonts-wqy-microhei xvfb xauth
 )
 
@@ -25,7 +26,12 @@ if [ "$(id -u)" -ne 0 ]; then
   echo "  apt-get update && $install_line"
   exit 1
 fi
-echo "Installing: ${missing[*]}"
+echo "deps.sh: installing ${#missing[@]} packages: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
+echo "deps.sh: updating the package lists"
 apt-get update -qq >/dev/null
-$install_line -qq >/dev/null
+# apt's own lines, one per package fetched, unpacked and set up, so a long install shows it moves.
+$install_line -o Dpkg::Use-Pty=0 2>&1 | sed -u -n -e 's/^Get:[0-9]* [^ ]* [^ ]* [^ ]* \([^ ]*\) .*/deps.sh: fetching \1/p' \
+  -e 's/^Unpacking \([^ ]*\) .*/deps.sh: unpacking \1/p' -e 's/^Setting up \([^ ]*\) .*/deps.sh: setting up \1/p' \
+  -e '/^E: /p'
+echo "deps.sh: done"

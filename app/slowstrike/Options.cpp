@@ -16,6 +16,23 @@ T Number(std::string_view flag, std::string_view text) {
     return value;
 }
 
+// "540x960": both sides whole numbers of pixels, at least kSmallestSide each.
+void ParseWindowSize(std::string_view flag, std::string_view text, Options& options) {
+    constexpr int kSmallestSide = 64;
+    std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        throw std::invalid_argument(std::string(flag) + " expects WIDTHxHEIGHT in pixels, got \"" +
+                                    std::string(text) + "\"");
+    int width = Number<int>(flag, text.substr(0, x));
+    int height = Number<int>(flag, text.substr(x + 1));
+    if (width < kSmallestSide || height < kSmallestSide)
+        throw std::invalid_argument(std::string(flag) + " wants both sides at least " +
+                                    std::to_string(kSmallestSide) + " pixels, got \"" + std::string(text) +
+                                    "\"");
+    options.windowWidth = width;
+    options.windowHeight = height;
+}
+
 }  // namespace
 
 const char* Usage() {
@@ -24,7 +41,7 @@ const char* Usage() {
            "                  [--settings DIR] [--offline]\n"
            "                  [--autoplay | --autoplay-mistake | --autoplay-newcomer] [--levels N]\n"
            "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm] [--seed N]\n"
-           "                  [--dump-poses FILE]\n"
+           "                  [--dump-poses FILE] [--window WxH] [--dev]\n"
            "       slowstrike --headless [--no-render] --playtest [--attempts M] [--json] [--data-dir DIR]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
@@ -38,6 +55,13 @@ Options ParseOptions(int argc, char** argv) {
             if (i + 1 >= argc)
                 throw std::invalid_argument(std::string(flag) + " needs a value");
             return argv[++i];
+        };
+        // An empty path would quietly stand for the default (the player's own data folder, say).
+        auto path = [&]() -> std::string_view {
+            std::string_view text = value();
+            if (text.empty())
+                throw std::invalid_argument(std::string(flag) + " needs a path, got an empty one");
+            return text;
         };
         if (flag == "--headless") {
             options.headless = true;
@@ -67,9 +91,9 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--no-render") {
             options.render = false;
         } else if (flag == "--dump-state") {
-            options.dumpState = value();
+            options.dumpState = path();
         } else if (flag == "--dump-poses") {
-            options.dumpPoses = value();
+            options.dumpPoses = path();
         } else if (flag == "--seed") {
             options.seed = Number<std::uint64_t>(flag, value());
         } else if (flag == "--frames") {
@@ -82,15 +106,15 @@ Options ParseOptions(int argc, char** argv) {
             if (!(options.dt > 0.0f && options.dt <= 1.0f))
                 throw std::invalid_argument("--dt must lie in (0, 1]");
         } else if (flag == "--data-dir") {
-            options.dataDir = value();
+            options.dataDir = path();
         } else if (flag == "--content") {
-            options.contentDir = value();
+            options.contentDir = path();
         } else if (flag == "--screenshot") {
-            options.screenshot = value();
+            options.screenshot = path();
         } else if (flag == "--script") {
-            options.script = value();
+            options.script = path();
         } else if (flag == "--settings") {
-            options.settingsDir = value();
+            options.settingsDir = path();
         } else if (flag == "--offline") {
             options.offline = true;
         } else if (flag == "--analytics") {
@@ -98,7 +122,11 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--analytics-json") {
             options.analyticsJson = true;
         } else if (flag == "--export-replay") {
-            options.exportReplay = value();
+            options.exportReplay = path();
+        } else if (flag == "--dev") {
+            options.dev = true;
+        } else if (flag == "--window") {
+            ParseWindowSize(flag, value(), options);
         } else if (flag == "--help" || flag == "-h") {
             options.help = true;
         } else {

@@ -31,6 +31,10 @@ struct Options {
     bool reportMemory = false;          // autoplay: each attempt's line also gives the process's memory
     // Write the first cleared level's replay to this video file (.mp4/.webm), then exit.
     std::string exportReplay;
+    // The development tools (debug panel and keys) on; a development build only.
+    bool dev = false;
+    // The window's size in pixels; none: the largest 9:16 size that fits the display.
+    std::optional<int> windowWidth, windowHeight;
     bool help = false;
 };
 

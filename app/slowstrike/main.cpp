@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 #include "EngineSetup.h"
@@ -21,17 +22,20 @@
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
+#include "engine/platform/InputScript.h"
 #include "engine/platform/PlatformLoop.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/InstanceLock.h"
 #include "engine/runtime/Log.h"
 #include "engine/runtime/MainThread.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/AnalyticsReport.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "flow/GameManager.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
@@ -56,11 +60,20 @@ void ConfigureAds(const Options& options) {
     } catch (const engine::sdk::AdNetworkSettingsError& error) {
         engine::Log::Error(std::string("[main] ") + error.what());
     }
-    if (options.offline)
+    // What the remote-configuration service serves; without the file it cannot be reached.
+    try {
+        engine::sdk::RemoteConfigSettings::Load(settings / "remote_config.json");
+    } catch (const engine::sdk::RemoteConfigSettingsError& error) {
+        engine::Log::Error(std::string("[main] ") + error.what());
+    }
+    if (options.offline) {
         engine::Application::reachabilityOverride = engine::NetworkReachability::NotReachable;
+        engine::sdk::RemoteConfigSettings::values.reset();
+    }
 }
 
-void Configure(const Options& options) {
+// Returns the lock that keeps the data folder to this process; the caller holds it to the end.
+std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
     engine::Resources::SetContentRoot(options.contentDir.empty() ? SLOWSTRIKE_CONTENT_DIR
                                                                  : options.contentDir);
     // The build's own files ("Pelto/buildVersion") live in the build tree, not in content/.
@@ -68,12 +81,15 @@ void Configure(const Options& options) {
     if (!options.dataDir.empty())
         engine::Application::SetPersistentDataPath(options.dataDir);
     std::filesystem::create_directories(engine::Application::persistentDataPath());
+    // Before anything in the folder is read: a second game there would save over the first's progress.
+    auto lock = std::make_unique<engine::InstanceLock>(engine::Application::persistentDataPath());
     // A process killed mid-save leaves its temporary behind; the saves themselves are whole.
     if (int removed = engine::files::RemoveStaleTemporaries(engine::Application::persistentDataPath()))
         engine::Log::Info(fmt::format("[main] removed {} unfinished temporary files", removed));
     RegisterGameTypes();
     ConfigureAds(options);
     GameRandom::FixInstallSeed(options.seed);
+    return lock;
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -164,6 +180,31 @@ void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit)
                           frameLimit.value_or(0)));
 }
 
+// While a replay is captured, a line every second of video, so a long export is seen to move.
+void ReportExportProgress(const ReplayExporter& exporter) {
+    static int reported = 0;
+    int captured = exporter.framesCaptured();
+    int second = exporter.settings().framesPerSecond;
+    if (exporter.state() != ReplayExporter::State::Capturing || captured < reported + second)
+        return;
+    reported = captured - captured % second;
+    std::printf("[main] exporting the replay: %d s of video captured\n", reported / second);
+    std::fflush(stdout);
+}
+
+// A scripted run ends with one line: how much of the script ran and where the game stands.
+void ReportScript(const engine::InputScript& script, const std::string& file, int frames, MainManager* main) {
+    Data* data = main ? main->data() : nullptr;
+    LevelData* level = data ? data->level.get() : nullptr;
+    std::string where = level ? level->name + (level->cleared  ? " cleared"
+                                               : level->failed ? " failed"
+                                                               : " in play")
+                              : "no level yet";
+    std::printf("[main] script %s: %zu of %zu events in %d frames; %s\n", file.c_str(), script.delivered(),
+                script.events().size(), frames, where.c_str());
+    std::fflush(stdout);
+}
+
 // Everything the run asked to save reaches the disk before the process ends; a save that fails
 // now is still logged.
 void FlushSaves() {
@@ -176,7 +217,7 @@ const char* SignalName(int signal) {
 }
 
 int Run(const Options& options) {
-    Configure(options);
+    std::unique_ptr<engine::InstanceLock> lock = Configure(options);
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
     engine::Scene scene("Main");
@@ -186,11 +227,15 @@ int Run(const Options& options) {
     engine::PlatformOptions platformOptions;
     platformOptions.headless = options.headless;
     platformOptions.render = options.render;
-    platformOptions.window = {"Slowstrike", 540, 960, true};
+    // No size asked for: the window fits the display (see WindowOptions).
+    platformOptions.window = {"Slowstrike", options.windowWidth.value_or(0), options.windowHeight.value_or(0),
+                              true};
     platformOptions.inputScript = options.script;
     // Declared after the loop, so the window and renderer go first.
     engine::PlatformLoop platform(loop, platformOptions);
     MainManager* main = LoadMainScene()->GetComponent<MainManager>();
+    // The main scene has read its first level: its meshes, textures and drawing states are made now.
+    platform.Prepare();
     std::unique_ptr<AutoPlayer> autoplayer = MakeAutoPlayer(options);
     std::unique_ptr<Playtest> playtest = MakePlaytest(options);
     std::unique_ptr<ReplayExporter> exporter;
@@ -201,6 +246,9 @@ int Run(const Options& options) {
             return data ? data->level.get() : nullptr;
         };
         exporter = std::make_unique<ReplayExporter>(platform.renderer(), currentLevel, options.exportReplay);
+        // Said now rather than after a whole attempt.
+        if (exporter->state() == ReplayExporter::State::Failed)
+            throw std::runtime_error("the replay video cannot be written: " + exporter->error());
         // A headless run that never clears its level must still end.
         if (!frameLimit && options.headless)
             frameLimit = kExportFrameLimit;
@@ -216,12 +264,16 @@ int Run(const Options& options) {
     };
 
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
-    auto started = last;
+    // As if a frame had just ended, so the first one is drawn at once rather than a frame's time
+    // after start-up, and still steps a frame's time.
+    constexpr auto kFrameTime = std::chrono::microseconds(16667);
+    auto last = Clock::now() - kFrameTime;
+    auto started = Clock::now();
     // An attempt that never ends would hold an autoplay run for ever.
     constexpr int kMaxFramesPerAttempt = 60 * 600;
     int attemptFrames = 0, attemptsSeen = 0;
-    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame) {
+    int frames = 0;
+    for (int frame = 0; !frameLimit || frame < *frameLimit; ++frame, frames = frame) {
         // An autoplay run goes on to its last attempt; the export just has to be done by then.
         if (exporter && exporter->finished() && !autoplayer)
             break;
@@ -250,20 +302,27 @@ int Run(const Options& options) {
                 throw std::runtime_error(fmt::format("autoplay: attempt {} did not end within {} frames",
                                                      attemptsSeen + 1, kMaxFramesPerAttempt));
         }
+        if (exporter)
+            ReportExportProgress(*exporter);
         if (options.headless) {
             runFrame(options.dt);
             continue;
         }
         // About 60 frames a second, whatever the display's swap does.
-        std::this_thread::sleep_until(last + std::chrono::microseconds(16667));
+        std::this_thread::sleep_until(last + kFrameTime);
         auto now = Clock::now();
         runFrame(std::chrono::duration<float>(now - last).count());
         last = now;
+        // How soon a player sees the game (bench/startup waits for this line).
+        if (frame == 0)
+            engine::Log::Info("[main] first frame shown");
     }
     if (exporter) {
         exporter->WaitForFile();
         ReportExport(*exporter, frameLimit);
     }
+    if (const engine::InputScript* script = platform.script())
+        ReportScript(*script, options.script, frames, main);
     if (!options.screenshot.empty()) {
         if (!platform.renderer().SaveScreenshot(options.screenshot))
             throw std::runtime_error("could not write the screenshot " + options.screenshot);
@@ -324,6 +383,14 @@ int main(int argc, char** argv) {
         std::printf("%s", Usage());
         return 0;
     }
+    if (options.dev) {
+        try {
+            engine::Application::EnableDevelopmentTools();
+        } catch (const std::logic_error& error) {
+            std::fprintf(stderr, "slowstrike: --dev: %s\n", error.what());
+            return 2;
+        }
+    }
     if (options.analytics || options.analyticsJson) {
         try {
             return PrintAnalytics(options);
@@ -342,6 +409,11 @@ int main(int argc, char** argv) {
     int status = 1;
     try {
         status = Run(options);
+    } catch (const engine::InstanceLockError& error) {
+        // Nothing of the folder was touched: there is nothing to flush, and the other game's saves
+        // are its own.
+        std::fprintf(stderr, "slowstrike: %s\n", error.what());
+        return 1;
     } catch (const std::exception& error) {
         engine::Log::Exception(error);
     }

@@ -24,6 +24,7 @@
 #include "flow/MainManager.h"
 #include "fmt/format.h"
 #include "services/ads/AdKeysSlowstrike.h"
+#include "state/UserData.h"
 
 namespace {
 
@@ -48,9 +49,20 @@ void WriteSingleLevelList(const std::filesystem::path& root, const std::string& 
         << R"({"type": "LevelList", "fields": {"names": [")" << level << R"("]}})" << '\n';
 }
 
+// A first start's save in the test group that plays the level: the white levels are played only
+// by the "TestWhite" group, and a group drawn at random could filter the one level out of the list.
+void WriteSave(const std::filesystem::path& data, const std::string& level) {
+    std::filesystem::path file = data / UserData::kPath;
+    std::filesystem::create_directories(file.parent_path());
+    bool white = level.find("white") != std::string::npos;
+    std::ofstream(file) << R"({"level":0,"totalLevel":0,"drawLineVibration":false,"test":")"
+                        << (white ? "TestWhite" : "Default") << "\"}\n";
+}
+
 void Configure(const FrameRunOptions& options) {
     std::filesystem::path content = options.work / "content";
     WriteSingleLevelList(content, options.level);
+    WriteSave(options.work / "data", options.level);
     engine::Time::Reset();
     // The game's log lines would bury the figures; they are still written, only not echoed.
     engine::Log::SetEcho(options.echoLog);
@@ -94,6 +106,7 @@ FrameRunResult PlayLevel(const FrameRunOptions& options) {
         if (!mainScene)
             throw std::runtime_error("frame_bench: the main scene is missing");
         MainManager* main = engine::Instantiate(mainScene->root(), nullptr)->GetComponent<MainManager>();
+        platform.Prepare();  // as the game does before its first frame
         AutoPlayer player(options.attempts, false, [&](const AutoPlayer::Attempt& attempt) {
             result.attempts = attempt.attempts;
             result.cleared += attempt.cleared ? 1 : 0;

@@ -48,6 +48,18 @@ std::string FormatLoads(const std::vector<std::int64_t>& loads) {
     return text + "\n";
 }
 
+// How even the frames are: a frame much longer than the usual one is a visible stutter, which a
+// mean hides.
+std::string FormatEvenness(std::vector<std::int64_t> walls) {
+    std::sort(walls.begin(), walls.end());
+    double median = Micros(Percentile(walls, 0.5)), p95 = Micros(Percentile(walls, 0.95));
+    double longest = Micros(walls.back());
+    return fmt::format(
+        "  wall clock evenness: median {:.2f} ms, p95 {:.2f} ms ({:.2f}x the median), longest "
+        "{:.2f} ms ({:.2f}x)\n",
+        median / 1000.0, p95 / 1000.0, p95 / median, longest / 1000.0, longest / median);
+}
+
 }  // namespace
 
 Spread SpreadOf(std::vector<std::int64_t> nanos) {
@@ -89,8 +101,9 @@ std::string FormatReport(const FrameRunOptions& options, const FrameRunResult& r
                 frame.mean);
     text += Row("frame, all threads' CPU",
                 SpreadOf(Column(result, [](const FrameSample& f) { return f.allThreads; })), frame.mean);
-    text += Row("frame, wall clock", SpreadOf(Column(result, [](const FrameSample& f) { return f.wall; })),
-                frame.mean);
+    std::vector<std::int64_t> walls = Column(result, [](const FrameSample& f) { return f.wall; });
+    text += Row("frame, wall clock", SpreadOf(walls), frame.mean);
+    text += FormatEvenness(walls);
     text += FormatLoads(result.levelLoads);
     double reads =
         static_cast<double>(std::accumulate(

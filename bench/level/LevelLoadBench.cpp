@@ -25,6 +25,7 @@
 #include "engine/render/MeshBinary.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
@@ -53,6 +54,8 @@ class LogicOnlyGame {
 public:
     explicit LogicOnlyGame(int level) {
         std::filesystem::path data = BenchFolder() / "data";
+        // The last game's saves are still queued: let them land before their folder goes.
+        engine::AsyncFileWriter::Shared()->WaitIdle();
         std::filesystem::remove_all(data);
         std::filesystem::create_directories((data / UserData::kPath).parent_path());
         std::ofstream(data / UserData::kPath)
@@ -73,6 +76,7 @@ public:
         scene_.Clear();
         platform_.reset();
         engine::Scene::SetActive(nullptr);
+        engine::AsyncFileWriter::Shared()->WaitIdle();
     }
 
     // Plays frames until a new level attempt starts; the CPU time of that frame and the next.
@@ -150,6 +154,7 @@ void BM_LevelLoad(benchmark::State& state, Load load) {
         name = game.levelName();
     }
     state.SetLabel(name);
+    engine::AsyncFileWriter::Shared()->WaitIdle();
     std::filesystem::remove_all(BenchFolder());
 }
 BENCHMARK_CAPTURE(BM_LevelLoad, cold, Load::Cold)

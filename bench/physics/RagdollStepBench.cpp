@@ -11,6 +11,7 @@
 #include <cmath>
 #include <vector>
 
+#include "RagdollScene.h"
 #include "TestRagdoll.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/BoxCollider.h"
@@ -21,7 +22,7 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFixedStep = 0.02f;
+using ragdollscene::kFixedStep;
 constexpr int kLandingSteps = 100;
 constexpr int kRunSteps = 500;
 
@@ -48,15 +49,14 @@ Window Summarise(const std::vector<double>& steps) {
 
 std::vector<TestRagdoll> BuildScene(Scene& scene, int ragdolls) {
     auto* floor = GameObject::Create("Floor", &scene);
-    floor->transform()->SetPosition({0, -0.5f, 0});
-    floor->AddComponent<BoxCollider>()->size = {80, 1, 80};
+    floor->transform()->SetPosition({0, -0.5f * ragdollscene::kFloorThickness, 0});
+    floor->AddComponent<BoxCollider>()->size = {ragdollscene::kFloorSize, ragdollscene::kFloorThickness,
+                                                ragdollscene::kFloorSize};
     std::vector<TestRagdoll> built;
     for (int i = 0; i < ragdolls; ++i) {
-        // Four abreast, rows two metres apart, each flung a little differently.
-        Vector3 feet{2.0f * static_cast<float>(i % 4), 0.3f, 2.0f * static_cast<float>(i / 4)};
-        built.push_back(TestRagdoll::Build(scene, feet));
+        built.push_back(TestRagdoll::Build(scene, ragdollscene::FeetOf(i)));
         for (Rigidbody* body : built.back().bodies)
-            body->SetVelocity({1.0f, 0, 0.5f * static_cast<float>(i % 4)});
+            body->SetVelocity(ragdollscene::FlingOf(i));
     }
     return built;
 }

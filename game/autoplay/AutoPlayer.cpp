@@ -2,13 +2,21 @@
 
 #include "autoplay/ExpertPoser.h"
 #include "autoplay/ReplayNext.h"
+#include "engine/sdk/MaxSdk.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "level/Level.h"
+#include "services/ads/AdService.h"
+#include "services/system/SystemService.h"
 #include "state/Data.h"
 
 namespace {
 
 // The replay is watched this many frames before tapping next.
 constexpr int kReplayFrames = 150;
+
+// The scene object the simulated network draws a full-screen ad on.
+constexpr const char* kAdViewName = "[MaxSdk] FullScreenAd";
 
 }  // namespace
 
@@ -23,6 +31,8 @@ void AutoPlayer::Feed(Data* data) {
         return;
     NoteAttempts(*data);
     if (finished())
+        return;
+    if (CloseAd(*data))
         return;
     LevelData& level = *data->level;
     if (level.replay) {
@@ -75,5 +85,40 @@ void AutoPlayer::TapReplayNext(Data& data) {
     if (replayFrames_ == kReplayFrames)
         finger_.Down(*next);
     else if (replayFrames_ == kReplayFrames + 2)
+        finger_.Up();
+}
+
+// An ad over the game: the close button of the network's view once it is there, or the game's own
+// way out, the emergency next button. True while an ad holds the screen.
+bool AutoPlayer::CloseAd(Data& data) {
+    GameObject* button = nullptr;
+    if (engine::sdk::MaxSdk::IsShowingFullScreenAd() && engine::sdk::MaxSdk::IsCloseButtonShown())
+        if (engine::Scene* scene = engine::Scene::active())
+            for (GameObject* root : scene->GetRootGameObjects())
+                if (root->GetName() == kAdViewName)
+                    if (Transform* close = root->transform()->Find("CloseButton"))
+                        button = close->gameObject();
+    if (!button)
+        if (auto* system = data.game->system.get())
+            if (Pelto::HyperCasual::AdService* ads = system->adService.get())
+                if (ads->emergencyNextButton && ads->emergencyNextButton->gameObject()->activeInHierarchy())
+                    button = ads->emergencyNextButton->gameObject();
+    if (!button) {
+        adFrames_ = 0;
+        return engine::sdk::MaxSdk::IsShowingFullScreenAd();
+    }
+    if (adFrames_ == 0)
+        finger_.Up();
+    Tap(button, adFrames_);
+    return true;
+}
+
+void AutoPlayer::Tap(GameObject* button, int& frames) {
+    constexpr int kNotice = 20;
+    Vector2 at = ScreenOf(engine::RectTransform::Of(button));
+    int phase = frames++ % 60;
+    if (phase == kNotice)
+        finger_.Down(at);
+    else if (phase == kNotice + 2)
         finger_.Up();
 }

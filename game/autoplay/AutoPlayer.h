@@ -14,7 +14,8 @@ struct LevelData;
 
 // Plays the game as a person would, through the pointer path a finger uses: its poser poses the
 // fighter in each posing phase (ExpertPoser, NewcomerPoser); on the replay screen it waits a moment
-// and taps next.
+// and taps next. An ad that stays up is closed as a player closes it: its close button once shown,
+// else the game's emergency next button.
 //
 // Fed once a frame before the frame runs. Counts the level attempts that end and reports each.
 class AutoPlayer {
@@ -45,6 +46,8 @@ public:
 private:
     void NoteAttempts(Data& data);
     void TapReplayNext(Data& data);
+    bool CloseAd(Data& data);
+    void Tap(GameObject* button, int& frames);
 
     int wanted_;
     std::unique_ptr<Poser> poser_;
@@ -58,5 +61,6 @@ private:
     int failed_ = 0;
     int retries_ = 0;  // failed tries of the level now played
     int replayFrames_ = 0;
+    int adFrames_ = 0;  // frames since the ad's close button (or the emergency next button) showed
     bool replaySeen_ = false;
 };

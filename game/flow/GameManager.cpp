@@ -118,12 +118,21 @@ Routine GameManager::CoStartLevel() {
             system->OnLevelFail();
     }
 
-    if (!data.game->inEditor && data.game->ad->RequestInterstitial()) {
+    // The pacing interval comes from the remote configuration; a new player meets no ad before
+    // the first cleared level.
+    AdData& ad = *data.game->ad;
+    if (system)
+        ad.SetInterstitialDuration(system->InterstitialIntervalSeconds());
+    if (!data.game->inEditor && data.user->totalLevel > 0 && ad.RequestInterstitial()) {
         Log::Info("[GameManager.CoStartLevel] インステを表示します");
         if (system)
             co_yield system->CoShowInterstitial();
-        data.game->ad->OnCompleteShowInterstitial();
+        ad.OnCompleteShowInterstitial();
     }
+}
+
+bool GameManager::SettingsOpen() const {
+    return _ui && _ui->SettingsOpen();
 }
 
 void GameManager::ManualLateUpdate(Data& data) {

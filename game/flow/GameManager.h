@@ -30,6 +30,8 @@ public:
     void UpdateEvent() {}
     void ManualUpdate() {}
     void ManualLateUpdate(Data& data);
+    // The settings screen is open over the level.
+    bool SettingsOpen() const;
 
 protected:
     void OnDestroy() override;

@@ -56,6 +56,7 @@
 #include "ui/DebugButton.h"
 #include "ui/DebugManager.h"
 #include "ui/LevelComplete.h"
+#include "ui/SettingsScreen.h"
 #include "ui/UiClearLevel.h"
 #include "ui/UiFailLevel.h"
 #include "ui/UiLevel.h"
@@ -127,6 +128,7 @@ void RegisterGameTypes() {
     registry.Register<UiReplay, Behaviour>("UiReplay");
     registry.Register<Pelto::HyperCasual::LevelComplete, Behaviour>("LevelComplete");
     registry.Register<Pelto::HyperCasual::VibrationButton, Behaviour>("VibrationButton");
+    registry.Register<SettingsScreen, Behaviour>("SettingsScreen");
     registry.Register<Pelto::HyperCasual::AdService, Behaviour>("AdService");
     registry.Register<Pelto::ScalabilityAdWrapper, Behaviour>("ScalabilityAdWrapper");
     registry.Register<Pelto::GdprDialog, Behaviour>("GdprDialog");

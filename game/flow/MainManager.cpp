@@ -56,8 +56,14 @@ Routine MainManager::CoStartGame() {
         co_yield _game->CoStartLevel();
 }
 
+// The game waits, frozen where it is, while the player answers the consent question or looks at
+// the settings: no attempt starts or ends behind them.
+bool MainManager::OnHold() const {
+    return (_system && _system->ConsentPending()) || (_game && _game->SettingsOpen());
+}
+
 void MainManager::Update() {
-    if (!_data)
+    if (!_data || OnHold())
         return;
     if (!_data->process->initialize && _game) {
         _game->UpdateEvent();
@@ -68,6 +74,6 @@ void MainManager::Update() {
 }
 
 void MainManager::LateUpdate() {
-    if (_data && _game)
+    if (_data && _game && !OnHold())
         _game->ManualLateUpdate(*_data);
 }

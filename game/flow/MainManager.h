@@ -20,6 +20,8 @@ public:
     ~MainManager() override;
 
     Data* data() const { return _data.get(); }
+    // The game waits for the consent answer or the settings screen.
+    bool OnHold() const;
 
 protected:
     void OnEnable() override;

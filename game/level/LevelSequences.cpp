@@ -78,10 +78,14 @@ Routine Level::CoDamage(Data& data, std::shared_ptr<DamageData> damageData) {
     level.process.damage = true;
     level.enemyStopCoroutine = nullptr;
 
-    Enemy& enemy = *damageData->enemy;
-    enemy.Attack(data);
+    // An attack collider that no enemy owns (a stray part of the stage) still fails the level, only
+    // without an enemy's strike; the fighter then falls away from where it was hit.
+    Enemy* enemy = damageData->enemy.get();
+    if (enemy)
+        enemy->Attack(data);
     Player& player = *level.player;
-    Vector3 direction = (HipsPosition(*player.humanoid()) - HipsPosition(*enemy.animator())).normalized();
+    Vector3 from = enemy && enemy->animator() ? HipsPosition(*enemy->animator()) : damageData->hitPosition;
+    Vector3 direction = (HipsPosition(*player.humanoid()) - from).normalized();
     // The player's fall runs on its own, whatever becomes of the level's sequences.
     StartCoroutine(player.CoDamage(data, damageData->hitPosition, direction));
 

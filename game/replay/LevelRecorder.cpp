@@ -84,6 +84,16 @@ void LevelRecorder::ReplayStep(Data& data) {
 
 void LevelRecorder::RecordStep() {
     _time += Time::deltaTime;
+    // In slow motion the last frame moves on to this one until the frames are as far apart as a
+    // replay frame can tell, as in the transform recorders; a frame that holds an attack stays.
+    const size_t n = _times.size();
+    if (n >= 2 && !_attacks.back() && _time - _times[n - 2] < SampleSearch::kMinInterval) {
+        _times.back() = _time;
+        _timeScales.back() = Time::timeScale;
+        _attacks.back() = std::move(_tmpAttackData);
+        _tmpAttackData = nullptr;
+        return;
+    }
     _times.push_back(_time);
     _timeScales.push_back(Time::timeScale);
     _attacks.push_back(std::move(_tmpAttackData));

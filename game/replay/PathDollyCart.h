@@ -18,7 +18,8 @@ public:
         t.Field("m_Path", &PathDollyCart::m_Path)
             .Field("_offset", &PathDollyCart::_offset)
             .Field("m_PositionUnits", &PathDollyCart::m_PositionUnits)
-            .Field("m_Position", &PathDollyCart::m_Position);
+            .Field("m_Position", &PathDollyCart::m_Position)
+            .Within(-engine::kMaxContentDistance, engine::kMaxContentDistance);
     }
 
     void SetCartPosition(float distanceAlongPath);

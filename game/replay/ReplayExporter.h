@@ -61,6 +61,7 @@ public:
     // Where the video goes (known once the capture has started, for the default path).
     const std::filesystem::path& path() const { return path_; }
     int framesCaptured() const { return framesCaptured_; }
+    const ReplayExportSettings& settings() const { return settings_; }
     // The captured pass's length and, within it, the moments the recorded blows land, in seconds
     // of the video.
     double passSeconds() const { return elapsed_; }

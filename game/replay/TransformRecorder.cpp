@@ -72,7 +72,31 @@ void TransformRecorder::ReplayStep() {
 void TransformRecorder::RecordStep() {
     _time += Time::deltaTime;
     const Transform* pose = transform();
+    Vector3 position = pose->position();
+    Quaternion rotation = pose->rotation();
+    const size_t n = _times.size();
+    // While the object stands still the last sample's time moves on instead of a new sample:
+    // between two samples of one pose the replay shows that pose at every moment.
+    if (n >= 2 && SamePose(n - 1, position, rotation) && SamePose(n - 2, position, rotation)) {
+        _times.back() = _time;
+        return;
+    }
+    // In slow motion (a posing phase may be held for hours) the last sample moves on to this frame
+    // until the samples are as far apart as a replay frame can tell.
+    if (n >= 2 && _time - _times[n - 2] < SampleSearch::kMinInterval) {
+        _times.back() = _time;
+        _positions.back() = position;
+        _rotations.back() = rotation;
+        return;
+    }
     _times.push_back(_time);
-    _positions.push_back(pose->position());
-    _rotations.push_back(pose->rotation());
+    _positions.push_back(position);
+    _rotations.push_back(rotation);
+}
+
+bool TransformRecorder::SamePose(size_t k, Vector3 position, Quaternion rotation) const {
+    const Vector3& p = _positions[k];
+    const Quaternion& q = _rotations[k];
+    return p.x == position.x && p.y == position.y && p.z == position.z && q.x == rotation.x &&
+           q.y == rotation.y && q.z == rotation.z && q.w == rotation.w;
 }

@@ -35,6 +35,7 @@ public:
 private:
     void ReplayStep();
     void RecordStep();
+    bool SamePose(size_t k, Vector3 position, Quaternion rotation) const;
 
     std::vector<float> _times;
     std::vector<Vector3> _positions;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Engine.h"
+#include "engine/runtime/JsonLimits.h"
 
 // Text files in the persistent data folder; paths are relative to it and use "/".
 class FileIoUtil {
@@ -56,7 +57,7 @@ public:
             if (!text)
                 return nullptr;
             auto record = std::make_shared<T>();
-            record->ReadJson(nlohmann::json::parse(*text));
+            record->ReadJson(engine::ParseJson(*text));
             return record;
         } catch (const std::exception& error) {
             Log::Error(std::string("[FileIoUtil.Load] ") + FullPath(path).string() + ": " + error.what());

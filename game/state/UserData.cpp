@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 #include "engine/runtime/PlayerPrefs.h"
 #include "random/GameRandom.h"
 #include "state/FileIoUtil.h"
@@ -35,7 +36,8 @@ void ReadKey(const nlohmann::json& json, const char* key, int& field) {
                      ? value.get<std::uint64_t>() <= INT32_MAX
                      : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX);
     if (!fits)
-        throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer: " + value.dump());
+        throw std::runtime_error(std::string("\"") + key +
+                                 "\" is not a 32-bit integer: " + engine::JsonExcerpt(value));
     field = value.get<int>();
 }
 

@@ -15,6 +15,8 @@ void UiManager::Initialize(Data& data) {
         _failLevel->Initialize();
     if (!data.game->inEditor && _headerRoot)
         _headerRoot->SetActive(false);
+    if (_settings)
+        _settings->Initialize(data);
 }
 
 void UiManager::StartLevel(Data& data) {

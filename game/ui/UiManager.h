@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "engine/ui/Image.h"
 #include "input/DfButton.h"
+#include "ui/SettingsScreen.h"
 #include "ui/UiClearLevel.h"
 #include "ui/UiFailLevel.h"
 #include "ui/UiLevel.h"
@@ -10,9 +11,9 @@
 
 class Data;
 
-// The level screens: the level label, the retry button, the clear, fail and replay screens and
-// the damage flash. The game manager initialises it and starts every level; the level's endings
-// run its clear and fail screens and start its replay screen.
+// The level screens: the level label, the retry button, the clear, fail and replay screens, the
+// damage flash and the settings screen behind its gear. The game manager initialises it and starts every
+// level; the level's endings run its clear and fail screens and start its replay screen.
 class UiManager : public Behaviour {
 public:
     static constexpr float kDamageAlpha = 0.25f;
@@ -26,7 +27,8 @@ public:
             .Field("_clearLevel", &UiManager::_clearLevel)
             .Field("_failLevel", &UiManager::_failLevel)
             .Field("_damageImage", &UiManager::_damageImage)
-            .Field("_replay", &UiManager::_replay);
+            .Field("_replay", &UiManager::_replay)
+            .Field("_settings", &UiManager::_settings);
     }
 
     GameObject* header() const { return _headerRoot.get(); }
@@ -36,6 +38,8 @@ public:
     UiClearLevel* clearLevel() const { return _clearLevel.get(); }
     UiFailLevel* failLevel() const { return _failLevel.get(); }
     engine::Image* damageImage() const { return _damageImage.get(); }
+    SettingsScreen* settings() const { return _settings.get(); }
+    bool SettingsOpen() const { return _settings && _settings->isOpen(); }
 
     // Hides the clear, fail and replay screens; the header only stays in the editor.
     void Initialize(Data& data);
@@ -61,4 +65,5 @@ private:
     Ref<UiFailLevel> _failLevel;
     Ref<engine::Image> _damageImage;
     Ref<UiReplay> _replay;
+    Ref<SettingsScreen> _settings;
 };

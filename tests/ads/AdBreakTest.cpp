@@ -8,11 +8,13 @@
 #include "LevelSession.h"
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DfButton.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "services/ads/AdService.h"
+#include "services/system/SaveData.h"
 #include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "ui/UiManager.h"
@@ -51,6 +53,12 @@ std::vector<std::string> Recorded(const std::string& name) {
     return found;
 }
 
+// The remote configuration lets an interstitial follow every attempt, as the tests here need.
+struct NoPacing {
+    NoPacing() { engine::sdk::RemoteConfigSettings::values = {{{"interstitial_interval_s", "0"}}}; }
+    ~NoPacing() { engine::sdk::RemoteConfigSettings::values.reset(); }
+};
+
 // Clears the first level and leaves its replay by the next button.
 void ClearFirstLevel(LevelSession& session) {
     ASSERT_TRUE(LandBlow(session)) << "the first blow";
@@ -70,6 +78,7 @@ TEST_P(AdBreak, AfterAClearedLevelOneInterstitialRunsBeforeTheNextLevel) {
     network.adDuration = 2.0f;
     MaxSdk::Configure(network);
     AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
+    NoPacing noPacing;
     LevelSession session(CaseNameOf(GetParam().name));
     int displayed = 0;
     MaxSdk::Interstitial.OnAdDisplayedEvent.Add(
@@ -91,6 +100,8 @@ TEST_P(AdBreak, AfterAClearedLevelOneInterstitialRunsBeforeTheNextLevel) {
     }
     EXPECT_EQ(displayed, GetParam().displayFailureRate == 0.0f ? 1 : 0);
     EXPECT_FALSE(session.data().game->system->AdPlaying());
+    // A watched ad counts toward the conversion value; one that failed to show does not.
+    EXPECT_EQ(session.data().game->system->saveData()->interstitialCount, displayed);
     EXPECT_EQ(Recorded("zp_revenue"), GetParam().revenue);
     EXPECT_EQ(Recorded("zp_error"), GetParam().errors);
     EXPECT_TRUE(session.exceptions().empty());
@@ -109,8 +120,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdBreak,
                                                      {"zp_error arg=AddService.InterstitialDisplayFailed"}}),
                          [](const auto& info) { return CaseNameOf(info.param.name); });
 
-// An ad that never closes, after the level was failed: the emergency button comes up over it after
-// 5 s, a tap on it ends the wait, and the same level starts again.
+// An ad that never closes, after the level was failed by a player who has cleared one before: the emergency
+// button comes up over it after 5 s, a tap on it ends the wait, and the same level starts again.
 TEST(AdBreakStuckAd, TheEmergencyButtonOverAStuckAdLetsThePlayerGoOn) {
     engine::sdk::AdNetworkSettings network;
     network.initializationDelay = 0.1f;
@@ -119,7 +130,9 @@ TEST(AdBreakStuckAd, TheEmergencyButtonOverAStuckAdLetsThePlayerGoOn) {
     network.closeButtonDelay = -1.0f;
     MaxSdk::Configure(network);
     AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
-    LevelSession session("AdBreakStuckAd");
+    NoPacing noPacing;
+    // A player who has cleared a level before: a new one meets no ad before the first clear.
+    LevelSession session("AdBreakStuckAd", R"({"level":0,"totalLevel":1})");
     ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 2400)) << "the enemy's strike";
     ASSERT_TRUE(session.RunUntil([] { return MaxSdk::IsShowingFullScreenAd(); }, 600)) << "the interstitial";
     Pelto::HyperCasual::AdService& ads = *session.data().game->system->adService;

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <limits>
 
 #include "AdServiceFixture.h"
 #include "CaseName.h"
@@ -253,12 +254,38 @@ INSTANTIATE_TEST_SUITE_P(Cases, AdServiceRewarded,
                                            RewardCase{"not_rewarded", 0.0f, true}),
                          [](const auto& info) { return CaseNameOf(info.param.name); });
 
-TEST(ConversionValue, CountsRewardedAdsAsOnePointFourAndStopsAt63) {
-    using Pelto::HyperCasual::AdService;
-    EXPECT_EQ(AdService::CalcConversionValue(0, 0), 0);
-    EXPECT_EQ(AdService::CalcConversionValue(3, 2), 6);
-    EXPECT_EQ(AdService::CalcConversionValue(60, 10), 63);
-    EXPECT_EQ(AdService::CalcConversionValue(1000, 1000), 63);
+struct ConversionCase {
+    int interstitials;
+    int rewarded;
+    int value;
+};
+class ConversionValue : public ::testing::TestWithParam<ConversionCase> {};
+
+TEST_P(ConversionValue, CountsRewardedAdsAsOnePointFourAndSaturatesAt63) {
+    const ConversionCase& c = GetParam();
+    EXPECT_EQ(Pelto::HyperCasual::AdService::CalcConversionValue(c.interstitials, c.rewarded), c.value)
+        << c.interstitials << " interstitials, " << c.rewarded << " rewarded";
+}
+
+constexpr int kIntMax = std::numeric_limits<int>::max();
+INSTANTIATE_TEST_SUITE_P(Counts, ConversionValue,
+                         ::testing::Values(ConversionCase{0, 0, 0}, ConversionCase{3, 2, 6},
+                                           ConversionCase{60, 10, 63}, ConversionCase{63, 0, 63},
+                                           ConversionCase{62, 0, 62}, ConversionCase{1000, 1000, 63},
+                                           // Counts whose float sum would wrap when rounded to an int.
+                                           ConversionCase{0, 1533916891, 63}, ConversionCase{kIntMax, 0, 63},
+                                           ConversionCase{0, kIntMax, 63},
+                                           ConversionCase{kIntMax, kIntMax, 63}));
+
+// This game has no rewarded unit: asking for a rewarded ad must neither start a load that can
+// never end nor hold the interstitial countdown behind it.
+TEST_F(AdServiceTest, LoadRewardedWithoutARewardedUnitDoesNothing) {
+    TestAdKeys::rewarded = "";
+    Start();
+    service->LoadRewarded();
+    EXPECT_FALSE(service->IsRewardedQueued());
+    RunUntil([&] { return service->InterstitialReady(); }, 10.0f);
+    EXPECT_FALSE(Logged("LoadRewarded"));
 }
 
 TEST_F(AdServiceTest, ConversionValuesGoOutOnlyDuringTheFirstDayAndOnlyWithAnAttributionKey) {

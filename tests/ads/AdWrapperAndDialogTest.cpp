@@ -76,10 +76,19 @@ protected:
     }
 };
 
-TEST_F(GdprDialogTest, WaitsBehindItsBlackScreenUntilAccepted) {
+struct DialogAnswer {
+    const char* name;
+    bool accept;
+    const char* logged;
+};
+class GdprDialogAnswer : public GdprDialogTest, public ::testing::WithParamInterface<DialogAnswer> {};
+
+// Either answer ends the wait; the first one given is the answer, a second tap changes nothing.
+TEST_P(GdprDialogAnswer, WaitsBehindItsBlackScreenUntilAnswered) {
     Pelto::GdprDialog* dialog = Open();
     ASSERT_NE(dialog, nullptr);
     ASSERT_TRUE(dialog->blackScreen);
+    ASSERT_TRUE(dialog->acceptButton && dialog->declineButton);
     EXPECT_FALSE(dialog->blackScreen->activeSelf()) << "hidden when it wakes";
     dialog->ShowBlackScreen();
     EXPECT_TRUE(dialog->blackScreen->activeSelf());
@@ -91,11 +100,33 @@ TEST_F(GdprDialogTest, WaitsBehindItsBlackScreenUntilAccepted) {
     dialog->StartCoroutine(run(dialog, &ended));
     Frames(1.0f);
     EXPECT_FALSE(ended);
-    dialog->acceptButton->onClick.Invoke();
+    (GetParam().accept ? dialog->acceptButton : dialog->declineButton)->onClick.Invoke();
+    (GetParam().accept ? dialog->declineButton : dialog->acceptButton)->onClick.Invoke();
     Frames(kFrame * 2);
     EXPECT_TRUE(ended);
-    EXPECT_TRUE(Logged("OnClickGdprAccept"));
+    EXPECT_TRUE(Logged(GetParam().logged));
+    EXPECT_EQ(dialog->accepted, GetParam().accept);
+    EXPECT_EQ(dialog->declined, !GetParam().accept);
     EXPECT_THAT(dialog->privacyPolicyUrl, ::testing::StartsWith("https://"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, GdprDialogAnswer,
+                         ::testing::Values(DialogAnswer{"accept", true, "OnClickGdprAccept"},
+                                           DialogAnswer{"decline", false, "OnClickGdprDecline"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where consent rules apply, nothing is loaded and no banner goes up until the player has
+// answered; an answer either way lets both go.
+TEST_F(ScalabilityAdWrapperTest, NoBannerAndNoLoadBeforeTheConsentAnswer) {
+    network.consentDialogState = engine::sdk::ConsentDialogState::Applies;
+    Place();
+    Start();
+    Frames(3.0f);
+    EXPECT_TRUE(service->NeedGdprDialog);
+    EXPECT_EQ(MaxSdk::BannerCount(), 0);
+    EXPECT_FALSE(Logged("LoadInterstitial"));
+    MaxSdk::SetHasUserConsent(false);
+    RunUntil([&] { return service->InterstitialReady() && MaxSdk::BannerCount() == 1; }, 10.0f);
 }
 
 TEST_F(GdprDialogTest, APolicyAddressThatIsNotAWebAddressIsNeverOpened) {
@@ -105,6 +136,11 @@ TEST_F(GdprDialogTest, APolicyAddressThatIsNotAWebAddressIsNeverOpened) {
     dialog->privacyPolicyButton->onClick.Invoke();
     EXPECT_TRUE(Logged("OnClickGdprPrivacyPolicy"));
     EXPECT_TRUE(Logged("[Application.OpenURL] refused address: file:///etc/passwd"));
+    // A line feed in the address is shown escaped: it cannot forge a log line of its own.
+    dialog->privacyPolicyUrl = "file:///x\n[Fake] line";
+    dialog->privacyPolicyButton->onClick.Invoke();
+    EXPECT_TRUE(Logged("[Application.OpenURL] refused address: file:///x\\x0a[Fake] line"));
+    EXPECT_FALSE(Logged("[Fake] line"));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The remote configuration from its cache file: typed getters with en-US numbers, the file's exact
 // form, and a broken or missing cache that leaves the configuration empty without stopping play.
 #include "FirebaseFixture.h"
+#include "engine/sdk/RemoteConfig.h"
 
 namespace {
 
@@ -117,6 +118,36 @@ TEST_F(RemoteConfigTest, SaveCacheWritesTheExactFormAndANewWrapperReadsItBack) {
 
     Wrapper::ConfigData empty;
     EXPECT_EQ(empty.ToPrettyJson(), "{\n    \"overrideEnabled\": false,\n    \"items\": []\n}");
+}
+
+// Once analytics are ready the remote values are fetched; they replace the cached ones and are
+// written to the cache at once, so the next start begins with them. A fetch that fails keeps what
+// the cache held.
+TEST_F(RemoteConfigTest, EachSuccessfulFetchReplacesTheValuesAndWritesTheCache) {
+    WriteCache(
+        R"({"overrideEnabled": false, "items": [{"key": "interstitial_interval_s", "stringValue": "30"}]})");
+    engine::sdk::RemoteConfigSettings::values = {{{"interstitial_interval_s", "45"}, {"b", "on"}}};
+    auto wrapper = MakeWrapper();
+    int fetched = 0;
+    wrapper->OnRemoteConfigFetched = [&] { ++fetched; };
+    EXPECT_EQ(wrapper->GetConfigInt("interstitial_interval_s", 7), 30) << "the cache, from the first frame";
+    wrapper->Initialize(false, false);
+    wrapper->SetUserProperty({});
+    for (int frame = 0; frame < 3; ++frame)
+        NextFrame();
+    EXPECT_EQ(fetched, 1);
+    EXPECT_EQ(wrapper->GetConfigInt("interstitial_interval_s", 7), 45);
+    writer->WaitIdle();
+    auto next = MakeWrapper();
+    EXPECT_EQ(next->GetConfigInt("interstitial_interval_s", 7), 45);
+    EXPECT_EQ(next->GetConfigString("b"), "on");
+
+    engine::sdk::RemoteConfigSettings::values.reset();
+    next->Initialize(false, false);
+    next->SetUserProperty({});
+    for (int frame = 0; frame < 3; ++frame)
+        NextFrame();
+    EXPECT_EQ(next->GetConfigInt("interstitial_interval_s", 7), 45) << "a failed fetch keeps the cache";
 }
 
 TEST_F(RemoteConfigTest, AFailedSaveIsLogged) {

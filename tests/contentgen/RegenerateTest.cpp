@@ -40,6 +40,23 @@ TEST(Regenerate, RewritesEveryCommittedFileByteForByte) {
     std::filesystem::remove_all(folder);
 }
 
+// A bench level (content-src/bench-levels/) is generated like any level but has no place in the
+// list the player goes through.
+TEST(Regenerate, BenchLevelsAreWrittenButLeftOutOfTheLevelList) {
+    EXPECT_EQ(contentgen::BenchLevelFolder(kLevelDesigns.string() + "/"),
+              contentgen::BenchLevelFolder(kLevelDesigns));
+    bool benchWritten = false;
+    std::string list;
+    for (const auto& file : contentgen::GenerateContent(kLevelDesigns)) {
+        benchWritten = benchWritten || file.path == "Levels/BenchEightStrikers/Level.prefab.json";
+        if (file.path == "Levels/LevelList.asset.json")
+            list = file.text;
+    }
+    EXPECT_TRUE(benchWritten);
+    EXPECT_NE(list.find("Level08"), std::string::npos);
+    EXPECT_EQ(list.find("BenchEightStrikers"), std::string::npos) << list;
+}
+
 TEST(Regenerate, NumbersAreRoundedAndCompactListsStayOnOneLine) {
     contentgen::Json json;
     json["position"] = {0.123456, -0.00001, 2.0};

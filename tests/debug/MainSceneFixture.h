@@ -61,7 +61,7 @@ protected:
         engine::Scene::SetActive(nullptr);
         engine::Input::Reset();
         engine::Screen::Reset();
-        engine::Application::isDevelopmentBuild = true;
+        engine::Application::isDevelopmentBuild = false;  // a player's run, as the game starts
         FileIoUtil::WaitForSaves();
         std::filesystem::remove_all(dataDir);
     }

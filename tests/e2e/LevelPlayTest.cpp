@@ -195,6 +195,19 @@ TEST_F(LevelEvents, ADamageInTheFrameOfAnAttackWins) {
     EXPECT_FALSE(target.killed());
 }
 
+// A strike from an attack collider that no enemy owns: the level fails all the same, and every
+// enemy keeps its weak point shown, since none of them struck.
+TEST_F(LevelEvents, ADamageWithoutAnEnemyFailsTheLevel) {
+    Enemy& target = session->TargetEnemy();
+    auto damage = std::make_shared<DamageData>();
+    damage->hitPosition = session->Chest(target);
+    level().damages.push_back(damage);
+    EXPECT_TRUE(session->RunUntil([&] { return level().failed; }, 600)) << "the level fails";
+    EXPECT_TRUE(session->Logged("[Level.CoDamage]"));
+    EXPECT_FALSE(target.killed());
+    EXPECT_TRUE(session->exceptions().empty());
+}
+
 TEST_F(LevelEvents, ASecondAttackOnTheNextFrameIsDroppedAtItsThirdStep) {
     Enemy& target = session->TargetEnemy();
     Attack(PlayerIkType::RightHand, target);

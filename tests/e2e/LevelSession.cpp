@@ -15,6 +15,8 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/runtime/Application.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/sdk/MaxSdk.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
@@ -24,7 +26,7 @@
 #include "state/FileIoUtil.h"
 #include "state/UserData.h"
 
-LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed) {
+LevelSession::LevelSession(const std::string& name, const std::string& save, bool windowed, bool render) {
     // The process id too: other checkouts on the machine run the same tests at the same time.
     folder_ = (std::filesystem::temp_directory_path() /
                ("slowstrike-e2e-" + name + "-" + std::to_string(::getpid())))
@@ -39,6 +41,8 @@ LevelSession::LevelSession(const std::string& name, const std::string& save, boo
     Time::Reset();
     Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
     engine::Application::SetPersistentDataPath(folder_ + "/data");
+    // The preferences (the ad SDK's consent among them) are this session's folder's, not the last one's.
+    engine::PlayerPrefs::Reload();
     RegisterGameTypes();
     logId_ = Log::Subscribe([this](const std::string& line, const std::string&, engine::LogType type) {
         lines_.push_back(line);
@@ -49,6 +53,7 @@ LevelSession::LevelSession(const std::string& name, const std::string& save, boo
     SetUpEngine(loop_);
     engine::PlatformOptions options;
     options.headless = !windowed;
+    options.render = render;
     options.window = {"Slowstrike", 540, 960, true};
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, options);
     auto prefab = Resources::Load<Prefab>("Scenes/Main");
@@ -63,6 +68,9 @@ LevelSession::~LevelSession() {
     Resources::UnloadAll();
     Time::Reset();
     FileIoUtil::WaitForSaves();
+    // The ad SDK lives for the process: the next session starts it afresh, as a new process would.
+    engine::sdk::MaxSdk::Reset();
+    engine::PlayerPrefs::Reload();
     std::filesystem::remove_all(folder_);
 }
 

@@ -24,7 +24,9 @@ public:
     // `name` names the session's own data folder; a non-empty `save` is the saved progress the
     // game starts from (the user data file's text).
     // `windowed`: a real window on the display (needs one, such as Xvfb's) instead of the offscreen screen.
-    explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false);
+    // `render` false: logic only, no graphics at all (as --no-render), for long runs.
+    explicit LevelSession(const std::string& name, const std::string& save = "", bool windowed = false,
+                          bool render = true);
     ~LevelSession();
 
     // One frame, with the pointer events queued since the last one.
@@ -62,6 +64,7 @@ public:
     const std::vector<std::string>& exceptions() const { return exceptions_; }
     std::string ReadSave() const;
     bool Screenshot(const std::string& path);
+    engine::PlatformLoop& platform() { return *platform_; }
     const std::string& folder() const { return folder_; }
 
 private:

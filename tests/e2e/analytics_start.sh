@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Two headless starts in one data folder leave two app-open events in the analytics database,
-# which --analytics and --analytics-json print; a database file that is not one is logged, the
-# game plays on and the file is left untouched.
+# which --analytics and --analytics-json print; a database file that is not one is logged and kept
+# aside, the game plays on and a new database holds its events.
 set -euo pipefail
 game=$1
 data=$(mktemp -d)
@@ -27,12 +27,11 @@ broken=$(mktemp -d)
 trap 'rm -rf "$data" "$broken"' EXIT
 echo "not a database" >"$broken/analytics.db"
 play "$broken"
-grep -q "^Error: \[Analytics\] cannot use the database $broken/analytics.db" "$broken/log.txt" || {
-  echo "the unusable database was not reported:"; cat "$broken/log.txt"; exit 1; }
+grep -q "^Error: \[Analytics\] the file $broken/analytics.db is not a database" "$broken/log.txt" || {
+  echo "the foreign file was not reported:"; cat "$broken/log.txt"; exit 1; }
 grep -qxF "[GameManager.CoStartLevel] Level:0" "$broken/log.txt" || { echo "the game did not go on"; exit 1; }
-[ "$(cat "$broken/analytics.db")" = "not a database" ] || { echo "the file was changed"; exit 1; }
-if "$game" --data-dir "$broken" --analytics 2>"$broken/report-error.txt"; then
-  echo "--analytics read a file that is not a database"; exit 1
-fi
-grep -qF "$broken/analytics.db" "$broken/report-error.txt" || { cat "$broken/report-error.txt"; exit 1; }
+kept=$(ls "$broken"/analytics.db.broken-* 2>/dev/null | head -n 1)
+[ -n "$kept" ] && [ "$(cat "$kept")" = "not a database" ] || { echo "the foreign file was not kept aside"; ls -l "$broken"; exit 1; }
+"$game" --data-dir "$broken" --analytics >"$broken/report.txt"
+grep -qE '  app_open  arg=[0-9]+$' "$broken/report.txt" || { echo "the new database holds no events:"; cat "$broken/report.txt"; exit 1; }
 echo "analytics start ok"

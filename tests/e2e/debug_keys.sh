@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# The debug keys of a development build, one headless run per key in one data folder: each run
-# starts the first level, presses the key at frame 30 and runs on until the level has ended,
-# and the save and the log show what the key did. Arguments: the game, then "release" to check
-# that a build without the development tools ignores every key.
+# The debug keys of a development build started with --dev, one headless run per key in one data
+# folder: each run starts the first level, presses the key at frame 30 and runs on until the level
+# has ended, and the save and the log show what the key did. Arguments: the game, then "player" to
+# check that a run without --dev ignores every key, or "release" to check that too in a build
+# without the development tools, which also refuses --dev.
 set -euo pipefail
 game=$1
 mode=${2:-development}
+dev=()
+[ "$mode" = development ] && dev=(--dev)
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
@@ -14,7 +17,7 @@ press() {
   printf 'frame 30 key %s\n' "$1" >"$data/keys.txt"
   local line
   for line in "${@:3}"; do printf '%s\n' "$line" >>"$data/keys.txt"; done
-  "$game" --headless --frames "$2" --data-dir "$data" --script "$data/keys.txt" 2>"$data/log.txt" || {
+  "$game" "${dev[@]}" --headless --frames "$2" --data-dir "$data" --script "$data/keys.txt" 2>"$data/log.txt" || {
     echo "the game exited with $? after key $1"; cat "$data/log.txt"; exit 1; }
   if grep -q "^Exception: " "$data/log.txt"; then echo "exceptions logged after key $1:"; cat "$data/log.txt"; exit 1; fi
 }
@@ -33,6 +36,14 @@ expect_ends() {
 }
 
 if [ "$mode" = release ]; then
+  status=0
+  "$game" --dev --headless --no-render --frames 1 --data-dir "$data" 2>"$data/log.txt" || status=$?
+  if [ "$status" -ne 2 ] || ! grep -q "no development tools" "$data/log.txt"; then
+    echo "a build without the development tools should refuse --dev (status 2), got status $status:"
+    cat "$data/log.txt"; exit 1
+  fi
+fi
+if [ "$mode" != development ]; then
   for key in R E W F D; do
     press "$key" 90
     expect_ends "$key" 0 0

@@ -1,3 +1,4 @@
+#include <fstream>
 #include <functional>
 
 #include "GameFixture.h"
@@ -152,5 +153,37 @@ INSTANTIATE_TEST_SUITE_P(Cases, InterstitialAfterALevel,
                          [](const ::testing::TestParamInfo<InterstitialCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A new player meets no interstitial before clearing a level once, however long ago the last one
+// was; a player who has cleared one meets the pacing rule, with the interval of the remote
+// configuration (its default here: the configuration has no such key).
+struct FirstClearCase {
+    const char* name;
+    bool clearedBefore;
+    int shown;
+};
+class InterstitialBeforeTheFirstClear : public GameLoopTest,
+                                        public ::testing::WithParamInterface<FirstClearCase> {};
+
+TEST_P(InterstitialBeforeTheFirstClear, ANewPlayerMeetsNoneUntilTheFirstClear) {
+    if (GetParam().clearedBefore) {
+        std::filesystem::create_directories(SavePath().parent_path());
+        std::ofstream(SavePath()) << kClearedSave;
+    }
+    Boot();
+    Frame();
+    data().game->ad = std::make_shared<AdData>(AdData::Clock::now() - std::chrono::hours(1));
+    int level = data().user->level;
+    data().level->retry = true;
+    ASSERT_GT(RunUntil([&] { return Attempts(level) == 2; }, 10), 0);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[GameManager.CoStartLevel] インステを表示します"),
+              GetParam().shown);
+    EXPECT_EQ(data().game->ad->interstitialDuration(), 30);
+}
+
+INSTANTIATE_TEST_SUITE_P(Players, InterstitialBeforeTheFirstClear,
+                         ::testing::Values(FirstClearCase{"New", false, 0},
+                                           FirstClearCase{"ClearedBefore", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

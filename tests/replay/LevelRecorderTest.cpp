@@ -215,7 +215,9 @@ TEST_F(LevelRecorderTest, RecordedSlowMotionReplaysAtTheFloorThroughTheFrameLoop
             recorder->ManualLateUpdate(*data);
         }
     }
-    ASSERT_EQ(recorder->times().size(), 3120u);
+    // Every frame of play is a frame of its own; the posing (1/24 s of game time) keeps one every
+    // 1/480 s of game time, 21 instead of 3000.
+    ASSERT_EQ(recorder->times().size(), 60u + 21u + 60u);
 
     Time::timeScale = 1.0f;
     recorder->StartReplay();

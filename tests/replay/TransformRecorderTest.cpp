@@ -117,6 +117,38 @@ TEST_F(TransformRecorderTest, ReplayOfFewerThanTwoSamplesLeavesTheObjectWhereItI
     }
 }
 
+// A held posing phase: the object stands still for ten thousand frames between two moves. The
+// recording keeps the stretch's first and last sample only, and the replay shows every frame's
+// recorded pose as a recording of every frame would.
+TEST_F(TransformRecorderTest, AStillStretchKeepsTwoSamplesAndReplaysAsEveryFrameWould) {
+    constexpr float kFrameTime = 1.0f / 60.0f;
+    constexpr int kStill = 10000;
+    std::vector<Pose> poses;
+    for (int k = 0; k < 10; ++k)
+        poses.push_back(PoseAt(k));
+    poses.insert(poses.end(), kStill, PoseAt(10));
+    for (int k = 11; k < 21; ++k)
+        poses.push_back(PoseAt(k));
+    recorder->Record();
+    for (const Pose& pose : poses) {
+        object->SetPositionAndRotation(pose.position, pose.rotation);
+        Step(recorder, kFrameTime);
+    }
+    EXPECT_EQ(recorder->times().size(), 10u + 2u + 10u);
+    EXPECT_EQ(recorder->positions().size(), recorder->times().size());
+    EXPECT_EQ(recorder->rotations().size(), recorder->times().size());
+
+    object->SetPositionAndRotation({50, 50, 50}, Quaternion::identity());
+    recorder->Play();
+    for (size_t k = 0; k < poses.size(); ++k) {
+        SCOPED_TRACE(k);
+        Step(recorder, kFrameTime);
+        // The clock sums ten thousand frames in a float, as the recording did: the same sums.
+        ExpectNear(object->position(), poses[k].position, 1e-4f);
+        ExpectNear(object->rotation(), poses[k].rotation, 1e-4f);
+    }
+}
+
 TEST_F(TransformRecorderTest, PlayAgainReplaysFromTheFirstSample) {
     recorder->Record();
     for (int k = 0; k < 5; ++k) {

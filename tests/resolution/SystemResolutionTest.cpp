@@ -97,4 +97,29 @@ TEST_F(SystemResolutionTest, SlowLevelsDropTheAntiAliasingFirstThenTheDensityBel
     EXPECT_EQ(engine::Screen::width(), static_cast<int>(std::ceil(1080 * 225.0f / 420.0f)));
 }
 
+// A window resized on the desktop is a new screen for the same density: the resolution is chosen
+// again (here the smaller window's short side falls below the minimum), and the record keeps the
+// density the player's device asked for.
+TEST_F(SystemResolutionTest, AResizedWindowIsRenderedAtTheSameDensityForItsNewSize) {
+    SystemService* service = StartOnPhone();
+    lines.clear();
+    engine::Screen::Resize(540, 1170);
+    RunFrames(1);
+    EXPECT_TRUE(LoggedLine(
+        "SetReso: physicalDpi=420 settingDpi=250 540x1170 scale=0.8888889 shadow=2048 msaa=1 index=1"));
+    EXPECT_EQ(engine::Screen::width(), 480);
+    EXPECT_EQ(engine::Screen::height(), 1040);
+    EXPECT_EQ(service->ScreenWidth(), 480);
+    EXPECT_EQ(Stored("urpDpi"), "250.0");
+
+    engine::Screen::Resize(1080, 2340);
+    RunFrames(1);
+    EXPECT_EQ(engine::Screen::width(), 643);
+    EXPECT_EQ(engine::Screen::height(), 1393);
+    lines.clear();
+    RunFrames(3);
+    for (const Line& line : lines)
+        EXPECT_NE(line.text.rfind("SetReso:", 0), 0u) << "an unchanged window is not chosen for again";
+}
+
 }  // namespace

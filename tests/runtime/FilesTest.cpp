@@ -1,4 +1,7 @@
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <gmock/gmock.h>
 
 #include "RuntimeFixture.h"
 #include "engine/runtime/Files.h"
@@ -66,6 +69,45 @@ TEST_F(FilesTest, AnAtomicWriteLeavesNoTemporaryBehind) {
     files::WriteAtomically(folder / "x.txt", "two");
     EXPECT_EQ(Read(folder / "x.txt"), "two");
     EXPECT_TRUE(Beside(folder / "x.txt", ".tmp.").empty());
+}
+
+// Only regular files of a bounded size are read; anything else is refused at once, naming it.
+TEST_F(FilesTest, ReadTextRefusesWhatIsNotABoundedRegularFile) {
+    std::filesystem::path zero = folder / "zero.json";
+    std::filesystem::create_symlink("/dev/zero", zero);
+    std::filesystem::path pipe = folder / "pipe.json";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    std::filesystem::path inner = folder / "inner";
+    std::filesystem::create_directory(inner);
+    std::filesystem::path big = folder / "big.json";
+    Write(big, std::string(2048, 'x'));
+    std::filesystem::path dangling = folder / "dangling.json";
+    std::filesystem::create_symlink(folder / "nowhere", dangling);
+    const struct {
+        std::filesystem::path path;
+        std::uintmax_t cap;
+        const char* says;
+    } cases[] = {{zero, files::kMaxReadBytes, "not a regular file"},
+                 {pipe, files::kMaxReadBytes, "not a regular file"},
+                 {inner, files::kMaxReadBytes, "not a regular file"},
+                 {big, 1024, "2048 bytes, more than the 1024 bytes"},
+                 {dangling, files::kMaxReadBytes, "cannot open"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        try {
+            files::ReadText(c.path, c.cap);
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.path.string()));
+            EXPECT_THAT(error.what(), ::testing::HasSubstr(c.says));
+        }
+    }
+    EXPECT_THROW(files::CheckReadable(zero), std::runtime_error);
+    EXPECT_NO_THROW(files::CheckReadable(big));
+    EXPECT_EQ(files::ReadText(big, 2048), std::string(2048, 'x'));
+    // Missing, also below a file where a folder would be: nothing to read, not an error.
+    EXPECT_EQ(files::ReadText(folder / "missing.json"), std::nullopt);
+    EXPECT_EQ(files::ReadText(big / "below.json"), std::nullopt);
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // The analytics store on a real SQLite file: what goes in comes back with its types, a frame's
-// records survive the process that wrote them, and a database that cannot be used never stops
-// the game.
+// records survive the process that wrote them, a database that refuses writes for a while loses
+// nothing, and a database that cannot be used never stops the game.
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <fstream>
 #include <limits>
+#include <thread>
 
 #include <sqlite3.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+using engine::Log;
 using engine::sdk::Analytics;
 using engine::sdk::Parameter;
 using engine::sdk::RecordedEvent;
@@ -96,21 +98,30 @@ TEST_F(AnalyticsStoreTest, AFrameHandedOverSurvivesTheProcessThatWroteIt) {
     EXPECT_EQ(Analytics::ReadRecorded().events.size(), 3u);
 }
 
-struct UnusableDatabase {
+struct ForeignFile {
     const char* name;
     void (*make)(const std::filesystem::path& path);
 };
 
-void PrintTo(const UnusableDatabase& database, std::ostream* out) {
-    *out << database.name;
+void PrintTo(const ForeignFile& file, std::ostream* out) {
+    *out << file.name;
 }
 
-class UnusableDatabaseTest : public AnalyticsTest, public ::testing::WithParamInterface<UnusableDatabase> {};
+std::vector<std::filesystem::path> KeptCopies(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("analytics.db.broken-", 0) == 0)
+            kept.push_back(entry.path());
+    return kept;
+}
 
-TEST_P(UnusableDatabaseTest, IsLoggedOnceAndAnalyticsGoesOnInMemory) {
+class ForeignFileTest : public AnalyticsTest, public ::testing::WithParamInterface<ForeignFile> {};
+
+// A file that is not a database is kept aside as the other stores keep theirs, and a new
+// database takes the session's events.
+TEST_P(ForeignFileTest, IsMovedAsideAndANewDatabaseHoldsTheEvents) {
     GetParam().make(DatabasePath());
-    const std::string before =
-        std::filesystem::is_regular_file(DatabasePath()) ? FileBytes(DatabasePath()) : "";
+    const std::string before = FileBytes(DatabasePath());
 
     Analytics::LogEvent("app_open");
     NextFrame();
@@ -119,34 +130,111 @@ TEST_P(UnusableDatabaseTest, IsLoggedOnceAndAnalyticsGoesOnInMemory) {
 
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find(DatabasePath().string()), std::string::npos) << errors[0];
-    EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
-    EXPECT_TRUE(Analytics::inMemory());
-    auto records = Analytics::ReadRecorded();
+    EXPECT_NE(errors[0].find("not a database"), std::string::npos) << errors[0];
+    EXPECT_FALSE(Analytics::inMemory());
+    auto kept = KeptCopies(dataDir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(FileBytes(kept[0]), before) << "the foreign file is kept as it was";
+    Analytics::Shutdown();
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
     ASSERT_EQ(records.events.size(), 2u);
     EXPECT_EQ(records.events[1].name, "level_start");
-    if (std::filesystem::is_regular_file(DatabasePath())) {
-        EXPECT_EQ(FileBytes(DatabasePath()), before) << "the unusable file is left as it was";
-    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, UnusableDatabaseTest,
-    ::testing::Values(UnusableDatabase{"TextFile",
-                                       [](const std::filesystem::path& path) {
-                                           std::ofstream(path)
-                                               << "these are not the tables you are looking for\n"
-                                               << std::string(5000, '#');
-                                       }},
-                      UnusableDatabase{"DamagedHeader",
-                                       [](const std::filesystem::path& path) {
-                                           std::ofstream out(path, std::ios::binary);
-                                           out << "SQLite format 3" << '\0' << std::string(4080, '\xff');
-                                       }},
-                      UnusableDatabase{"FolderInItsPlace",
-                                       [](const std::filesystem::path& path) {
-                                           std::filesystem::create_directories(path);
-                                       }}),
+    Cases, ForeignFileTest,
+    ::testing::Values(ForeignFile{"TextFile",
+                                  [](const std::filesystem::path& path) {
+                                      std::ofstream(path) << "these are not the tables you are looking for\n"
+                                                          << std::string(5000, '#');
+                                  }},
+                      ForeignFile{"DamagedHeader",
+                                  [](const std::filesystem::path& path) {
+                                      std::ofstream out(path, std::ios::binary);
+                                      out << "SQLite format 3" << '\0' << std::string(4080, '\xff');
+                                  }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Only a file that cannot be opened at all sends the session to memory; the next start (here: the
+// store opened again) tries the file again.
+TEST_F(AnalyticsStoreTest, AnUnopenableFileSendsTheSessionToMemoryAndTheNextStartTriesAgain) {
+    std::filesystem::create_directories(DatabasePath());
+    Analytics::LogEvent("app_open");
+    NextFrame();
+    Analytics::LogEvent("level_start");
+    Settle();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("in memory"), std::string::npos) << errors[0];
+    EXPECT_TRUE(Analytics::inMemory());
+    EXPECT_EQ(Analytics::ReadRecorded().events.size(), 2u);
+
+    Analytics::Shutdown();
+    std::filesystem::remove(DatabasePath());
+    Analytics::LogEvent("app_open");
+    Settle();
+    EXPECT_FALSE(Analytics::inMemory());
+    Analytics::Shutdown();
+    EXPECT_EQ(engine::sdk::ReadAnalyticsDatabase(DatabasePath()).events.size(), 1u);
+}
+
+// Another process takes the file with an exclusive lock; it lets go after `holdMs`.
+class ExclusiveLock {
+public:
+    ExclusiveLock(const std::filesystem::path& path, int holdMs) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        release_ = std::thread([this, holdMs] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdMs));
+            sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    }
+    ~ExclusiveLock() {
+        release_.join();
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread release_;
+};
+
+struct LockCase {
+    const char* name;
+    int holdMs;
+    bool closeAtOnce;  // the store closes while the lock is still held
+};
+class LockedDatabaseTest : public AnalyticsTest, public ::testing::WithParamInterface<LockCase> {};
+
+// Longer than SQLite's busy timeout: the batches wait in order and none is lost, whether the lock
+// ends in the session or only while the store closes.
+TEST_P(LockedDatabaseTest, KeepsEveryBatchAndStoresThemInOrderOnceTheLockEnds) {
+    Analytics::LogEvent("app_open");
+    Settle();
+    {
+        ExclusiveLock lock(DatabasePath(), GetParam().holdMs);
+        for (int frame = 0; frame < 20; ++frame) {
+            Analytics::LogEvent("level_end", {{"index", std::int64_t{frame}}});
+            NextFrame();
+        }
+        if (GetParam().closeAtOnce)
+            Analytics::Shutdown();
+    }
+    Analytics::Shutdown();
+    auto records = engine::sdk::ReadAnalyticsDatabase(DatabasePath());
+    ASSERT_EQ(records.events.size(), 21u);
+    for (int frame = 0; frame < 20; ++frame)
+        EXPECT_EQ(records.events[frame + 1].parameters[0].value,
+                  engine::sdk::ParameterValue(std::int64_t{frame}));
+    Log::DeliverQueued();
+    ASSERT_FALSE(errors.empty()) << "the refused write is reported";
+    EXPECT_NE(errors[0].find("tried again"), std::string::npos) << errors[0];
+    EXPECT_FALSE(Analytics::inMemory());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LockedDatabaseTest,
+                         ::testing::Values(LockCase{"InTheSession", 3000, false},
+                                           LockCase{"AtClose", 2500, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The store only appends; a page cache that kept every page written would grow with the session.
 TEST_F(AnalyticsStoreTest, ALongSessionsEventsDoNotGrowTheStoresMemory) {

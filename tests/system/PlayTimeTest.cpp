@@ -3,10 +3,14 @@
 #include "SystemFixture.h"
 #include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/InputScript.h"
+#include "engine/runtime/AsyncFileWriter.h"
+#include "services/analytics/FirebaseWrapper.h"
+#include "services/system/SaveData.h"
 
 namespace {
 
 using PlayTimeTest = SystemTest;
+using Pelto::HyperCasual::SystemService;
 
 TEST_F(PlayTimeTest, GrowsByUnscaledTimeButNotWhileAnAdPlaysAndAStallCountsAsOneMaximumStep) {
     SystemService* service = StartService();
@@ -21,6 +25,57 @@ TEST_F(PlayTimeTest, GrowsByUnscaledTimeButNotWhileAnAdPlaysAndAStallCountsAsOne
 
     RunFrames(1, 5.0f);
     EXPECT_NEAR(service->saveData()->totalPlayTime, 1.0 + Time::maximumDeltaTime, 1e-4);
+}
+
+// What the record on disk holds after the given moment: the play time counted up to it, not the
+// value of the last time something else happened to save the record.
+struct SaveMoment {
+    const char* name;
+    void (*happen)(Pelto::HyperCasual::SystemService& service, engine::Scene& scene);
+};
+class PlayTimeSaved : public SystemTest, public ::testing::WithParamInterface<SaveMoment> {};
+
+TEST_P(PlayTimeSaved, TheStoredRecordHoldsThePlayTimeCountedSoFar) {
+    SystemService* service = StartService();
+    service->OnLevelStart();
+    RunFrames(150);
+    double counted = service->saveData()->totalPlayTime;
+    ASSERT_NEAR(counted, 2.5, 1e-3);
+    GetParam().happen(*service, scene);
+    engine::AsyncFileWriter::Shared()->WaitIdle();
+    engine::PlayerPrefs::Reload();
+    auto stored = SystemService::SaveData::FromJson(StoredRecord());
+    ASSERT_TRUE(stored) << StoredRecord();
+    EXPECT_NEAR(stored->totalPlayTime, counted, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, PlayTimeSaved,
+    ::testing::Values(SaveMoment{"LevelEnd", [](SystemService& s, engine::Scene&) { s.OnLevelEnd(); }},
+                      SaveMoment{"LevelFail", [](SystemService& s, engine::Scene&) { s.OnLevelFail(); }},
+                      SaveMoment{"Pause",
+                                 [](SystemService&, engine::Scene&) {
+                                     engine::ApplicationLifecycle::SetPaused(true);
+                                     engine::ApplicationLifecycle::Reset();
+                                 }},
+                      SaveMoment{"Quit", [](SystemService&, engine::Scene& scene) { scene.Clear(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without the ad network (here: an SDK that never comes up) analytics start after a few seconds
+// of real time, and the events added meanwhile are stored then.
+TEST_F(PlayTimeTest, AnalyticsStartWithinAFewSecondsWhenTheAdNetworkDoesNotComeUp) {
+    engine::sdk::MaxSdk::Reset();
+    SystemService* service = StartService();
+    RunFrames(30);
+    service->OnLevelStart();
+    RunFrames(60);
+    EXPECT_EQ(service->Firebase()->queuedEventCount(), 1u) << "held while the ad network may yet come";
+    RunFrames(static_cast<int>(SystemService::kAdStartPatience * 60) - 80);
+    EXPECT_TRUE(service->Firebase()->AnalyticsReady());
+    RunFrames(2);
+    auto records = Recorded();
+    EXPECT_TRUE(FindEvent(records, "app_open"));
+    EXPECT_TRUE(FindEvent(records, "level_start"));
 }
 
 // The level's analytics, read from the store: start, then end or fail, with their parameters.

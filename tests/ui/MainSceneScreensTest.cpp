@@ -12,10 +12,14 @@
 #include "engine/render/Screen.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
+#include "engine/runtime/PlayerPrefs.h"
+#include "engine/sdk/MaxSdk.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "flow/GameTypes.h"
 #include "flow/MainManager.h"
+#include "services/ads/GdprDialog.h"
+#include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "state/ManualCoroutine.h"
 #include "ui/UiManager.h"
@@ -51,6 +55,8 @@ protected:
         dataDir = std::filesystem::current_path() / ("screens-main-" + name);
         std::filesystem::remove_all(dataDir);
         engine::Application::SetPersistentDataPath(dataDir.string());
+        // The preferences of this test's folder, not the last test's (vibration, consent).
+        engine::PlayerPrefs::Reload();
         Resources::SetContentRoot(SLOWSTRIKE_CONTENT_DIR);
         engine::Scene::SetActive(&scene);
         loop.AddSystem(engine::FrameLoop::Phase::Input, "ui.events", [this] { events.Process(scene); });
@@ -68,6 +74,7 @@ protected:
         engine::Screen::Reset();
         engine::AsyncFileWriter::Shared()->WaitIdle();  // no save refills the folder
         std::filesystem::remove_all(dataDir);
+        engine::PlayerPrefs::Reload();
     }
 
     void Frame() {
@@ -181,6 +188,60 @@ TEST_P(MainSceneScreensTest, TapsReachTheButtonsAndPassThroughTheScreens) {
     Tap(nextAt);
     EXPECT_EQ(nextClicks->clicks, 1);
     EXPECT_NE(TopAt(retryAt), ui->retryButton()->gameObject()) << "no retry during the replay";
+}
+
+// The gear opens the settings over the level, which waits behind them: the vibration switch
+// keeps the player's choice, the privacy choice brings the consent dialog back over everything
+// (and its answer is kept), and closing lets the level go on.
+TEST_P(MainSceneScreensTest, TheGearOpensTheSettingsAndTheLevelWaitsUntilTheyClose) {
+    const float width = static_cast<float>(GetParam().width), height = static_cast<float>(GetParam().height);
+    SettingsScreen* settings = ui->settings();
+    ASSERT_NE(settings, nullptr);
+    auto* system = main->data()->game->system.get();
+    engine::Rect gear = RectOf(settings->openButton());
+    EXPECT_TRUE(Inside(gear, width, height));
+    EXPECT_FALSE(Overlap(gear, RectOf(ui->retryButton())));
+    ui->StartReplay();
+    EXPECT_FALSE(Overlap(gear, RectOf(ui->replay()->nextButton())));
+    EXPECT_FALSE(Overlap(gear, RectOf(ui->replay()->root()->transform()->Find("Badge")->gameObject())));
+    EXPECT_FALSE(settings->isOpen());
+
+    Tap(gear.center());
+    ASSERT_TRUE(settings->isOpen());
+    EXPECT_TRUE(main->OnHold());
+    EXPECT_EQ(settings->versionText()->text, "版本 " + engine::Application::version);
+    // A retry asked for behind the settings does not end the attempt until they close.
+    std::shared_ptr<LevelData> attempt = main->data()->level;
+    attempt->retry = true;
+    for (int i = 0; i < 30; ++i)
+        Frame();
+    EXPECT_EQ(main->data()->level, attempt) << "the level waits";
+
+    Pelto::HyperCasual::VibrationButton* vibration = settings->vibration();
+    EXPECT_EQ(vibration->iconImage->sprite, vibration->onSprite);
+    Tap(RectOf(vibration).center());
+    EXPECT_FALSE(system->VibrationEnabled());
+    EXPECT_EQ(vibration->iconImage->sprite, vibration->offSprite);
+
+    Tap(RectOf(settings->privacyChoiceButton()).center());
+    Frame();
+    auto* dialog = ui->GetComponentInChildren<Pelto::GdprDialog>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(system->ConsentPending());
+    GameObject* top = TopAt(RectOf(settings->closeButton()).center());
+    ASSERT_NE(top, nullptr);
+    EXPECT_TRUE(top->transform()->IsChildOf(dialog->transform())) << "the dialog covers the settings";
+    Tap(RectOf(dialog->declineButton.get()).center());
+    Frame();
+    EXPECT_FALSE(system->ConsentPending());
+    EXPECT_TRUE(engine::sdk::MaxSdk::IsUserConsentSet());
+    EXPECT_FALSE(engine::sdk::MaxSdk::HasUserConsent());
+
+    Tap(RectOf(settings->closeButton()).center());
+    EXPECT_FALSE(settings->isOpen());
+    EXPECT_FALSE(main->OnHold());
+    Frame();
+    EXPECT_NE(main->data()->level, attempt) << "the retry goes through once the settings close";
 }
 
 // The whole ending as the level plays it: the clear screen, then the replay with its screen

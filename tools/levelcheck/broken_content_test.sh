@@ -54,4 +54,15 @@ expect_problems "a weak point by a wrong name" \
   'sed -i "0,/\"weakPoint\": \"Head\"/s//\"weakPoint\": \"Hed\"/" ../levels/Level02.json' \
   "$work/levels/Level02.json: field \"enemies[0].weakPoint\": \"Hed\" is not one of Head, Body" \
   '1 problem(s)'
+
+# Content numbers that would freeze a level (a dolly that never arrives, a cart beyond a float's
+# reach) are problems of the file and field, not levels that never end.
+expect_problems "a dolly speed of -2^31" \
+  'sed -i "0,/\"m_Speed\": *[-0-9.e]*/s//\"m_Speed\": -2147483648/" Levels/Level01/Level.prefab.json' \
+  'field "DollyCart.m_Speed": expected a number within [-1000, 1000], found -2147483648' \
+  '1 problem(s)'
+expect_problems "a dolly position of 2^32" \
+  'sed -i "0,/\"m_Position\": *[-0-9.e]*/s//\"m_Position\": 4294967296/" Levels/Level01/Level.prefab.json' \
+  'expected a number within [-100000, 100000], found 4294967296' \
+  '1 problem(s)'
 echo "broken content reported"

@@ -1,6 +1,7 @@
 // Renders the level screens of the real game at phone sizes: the label during play, then the
 // clear, fail and replay screens and the damage flash, each started through the UI manager as the level's
-// endings start them. Usage: levelscreens [output folder]; without one, the source tree's docs/screens.
+// endings start them, then the settings screen and the consent dialog it opens. Usage: levelscreens [output
+// folder]; without one, the source tree's docs/screens.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -76,6 +77,15 @@ public:
         // The flash at its strongest, 0.1 s in.
         Frames(6);
         Shoot("damage");
+        // The settings card over the level, as the gear opens it, and the consent dialog its
+        // privacy choice brings back over everything.
+        Frames(30);
+        ui.settings()->Open();
+        Frames(2);
+        Shoot("settings");
+        ui.settings()->privacyChoiceButton()->onClick.Invoke();
+        Frames(2);
+        Shoot("consent");
     }
 
 private:

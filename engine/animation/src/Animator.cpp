@@ -23,6 +23,7 @@ void Animator::DescribeType(TypeBuilder<Animator>& t) {
     t.Field("bones", &Animator::bones)
         .Field("clip", &Animator::clip)
         .Field("speed", &Animator::speed)
+        .Within(-kMaxContentSpeed, kMaxContentSpeed)
         .Field("playOnEnable", &Animator::playOnEnable)
         .Field("cullingMode", &Animator::cullingMode);
 }

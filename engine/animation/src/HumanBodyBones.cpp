@@ -29,7 +29,7 @@ void FieldTraits<HumanBodyBones>::Read(const Json& json, HumanBodyBones& value, 
     if (json.is_number_integer()) {
         long long index = json.get<long long>();
         if (index < 0 || index >= kHumanBoneCount)
-            ctx.Fail("no humanoid bone has the number " + json.dump());
+            ctx.Fail("no humanoid bone has the number " + std::to_string(index));
         value = static_cast<HumanBodyBones>(index);
         return;
     }

@@ -1,8 +1,18 @@
 #include "BackgroundLoader.h"
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace engine {
+namespace {
+
+// Below the frame's threads, which keep the default 0.
+constexpr int kLoaderNice = 10;
+
+}  // namespace
 
 BackgroundLoader::~BackgroundLoader() {
     {
@@ -76,6 +86,9 @@ bool BackgroundLoader::OnLoaderThread() const {
 }
 
 void BackgroundLoader::Run() {
+    // Loads in the background must not take a core from the frame: on a machine of two cores the
+    // main thread and the renderer's threads would otherwise share them with a music decode.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLoaderNice);
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

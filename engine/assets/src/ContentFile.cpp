@@ -2,6 +2,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ std::string ReadContentText(const std::filesystem::path& file) {
 
 Json ReadContentJson(const std::filesystem::path& file) {
     try {
-        return Json::parse(ReadContentText(file));
+        return ParseJson(ReadContentText(file));
     } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(ContentName(file) + ": not valid JSON: " + error.what());
     }

@@ -1,4 +1,5 @@
 #include <nlohmann/json.hpp>
+#include "engine/runtime/JsonLimits.h"
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
@@ -270,7 +271,7 @@ private:
 std::shared_ptr<Prefab> LoadPrefabText(const std::string& text, const std::string& file) {
     Json json;
     try {
-        json = Json::parse(text);
+        json = ParseJson(text);
     } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(file + ": not valid JSON: " + error.what());
     }

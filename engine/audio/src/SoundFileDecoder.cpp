@@ -1,4 +1,5 @@
 #include "SoundFileDecoder.h"
+#include "engine/runtime/Files.h"
 
 #include <fmt/format.h>
 #include <sndfile.h>
@@ -22,6 +23,11 @@ using SndFileHandle = std::unique_ptr<SNDFILE, SndFileCloser>;
 std::mutex openMutex;
 
 SndFileHandle Open(const std::filesystem::path& path, SF_INFO& info) {
+    try {
+        files::CheckReadable(path);
+    } catch (const std::exception& error) {
+        throw AudioError(fmt::format("can't decode sound file: {}", error.what()));
+    }
     std::lock_guard lock(openMutex);
     SndFileHandle file(sf_open(path.c_str(), SFM_READ, &info));
     if (!file) {

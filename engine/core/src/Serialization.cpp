@@ -1,5 +1,9 @@
 #include "engine/core/Serialization.h"
 
+#include <fmt/format.h>
+
+#include "engine/runtime/JsonLimits.h"
+
 namespace engine {
 
 void LoadContext::Fail(const std::string& what) const {
@@ -17,7 +21,20 @@ std::string JsonTypeName(const Json& json) {
 }
 
 void WrongType(const Json& json, const char* expected, LoadContext& ctx) {
-    ctx.Fail(std::string("expected ") + expected + ", found " + JsonTypeName(json) + " " + json.dump());
+    ctx.Fail(std::string("expected ") + expected + ", found " + JsonTypeName(json) + " " + JsonExcerpt(json));
+}
+
+void CheckWithin(const Json& json, double low, double high, LoadContext& ctx) {
+    if (json.is_array()) {
+        for (const Json& item : json)
+            CheckWithin(item, low, high, ctx);
+        return;
+    }
+    if (!json.is_number())
+        return;
+    double value = json.get<double>();
+    if (!(value >= low && value <= high))
+        ctx.Fail(fmt::format("expected a number within [{}, {}], found {}", low, high, JsonExcerpt(json)));
 }
 
 float ReadFloat(const Json& json, LoadContext& ctx) {

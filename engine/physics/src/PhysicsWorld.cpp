@@ -88,6 +88,8 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphase
 
 PhysicsWorld::Impl::Impl(Scene& scene_) : scene(scene_) {
     world.getPairCache()->setOverlapFilterCallback(&filter);
+    dispatcher.registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &capsuleBox);
+    dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &boxCapsule);
     world.setGravity(ToBullet(Physics::gravity));
     world.getSolverInfo().m_numIterations = kSolverIterations;
     world.getSolverInfo().m_erp = kJointErrorReduction;
@@ -182,17 +184,26 @@ void PhysicsWorld::Step(float dt) {
     impl_->Sync();
     // A contact may begin and end within one step: the step counts every contact a sub-step saw.
     ContactMap touching;
-    int parts = impl_->SubStepsFor(dt);
-    for (auto& joint : impl_->joints)
-        if (joint->constraint)
-            joint->constraint->SetStepSeconds(dt / static_cast<float>(parts));
+    impl_->UpdateRollingFriction();
+    SubStepPlan plan = impl_->PlanSubSteps(dt);
     int subStep = 0;
-    impl_->world.StepInParts(dt, parts, [&] {
-        impl_->CollectContacts(touching, subStep++);
-        // Later sub-steps carry touching pairs' contacts over.
-        impl_->dispatcher.reuseContacts = true;
-    });
-    impl_->dispatcher.reuseContacts = false;
+    impl_->world.BeginStep(dt);
+    for (const SubStepPass& pass : plan.passes) {
+        FrozenBodies frozen(pass.frozen);
+        for (auto& joint : impl_->joints)
+            if (joint->constraint)
+                joint->constraint->BeginStep(dt / static_cast<float>(pass.parts));
+        // A pass's bodies meet their pairs for the first time this step; pairs of static and
+        // kinematic objects alone stand as the first pass found them.
+        impl_->dispatcher.reuse = subStep == 0 ? ContactReuse::None : ContactReuse::StillPairs;
+        impl_->world.SubSteps(dt, pass.parts, [&] {
+            impl_->CollectContacts(touching, subStep++);
+            // Later sub-steps carry touching pairs' contacts over.
+            impl_->dispatcher.reuse = ContactReuse::All;
+        });
+    }
+    impl_->world.EndStep();
+    impl_->dispatcher.reuse = ContactReuse::None;
     impl_->ProjectJoints();
     impl_->WriteBack();
     std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));

@@ -7,8 +7,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "CapsuleBoxAlgorithm.h"
 #include "ContactTracker.h"
+#include "LookAheadSolver.h"
 #include "SubStepDispatcher.h"
+#include "SubStepPlan.h"
 #include "SubSteppedWorld.h"
 #include "WorldRecords.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -84,8 +87,11 @@ struct PhysicsWorld::Impl {
     btTransform ColliderPose(const ColliderEntry& entry) const;
     BodySettings SettingsOf(const Rigidbody& body) const;
 
-    // Enough sub-steps that no point of a body travels further than a set distance in one.
-    int SubStepsFor(float dt);
+    // The passes of the coming step and the sub-steps of each (WorldSubSteps.cpp).
+    SubStepPlan PlanSubSteps(float dt);
+
+    // Rolling friction for the limbs coming to rest, before a step (WorldJoints.cpp).
+    void UpdateRollingFriction();
 
     // After a step.
     void WriteBack();
@@ -97,9 +103,11 @@ struct PhysicsWorld::Impl {
 
     Scene& scene;
     btDefaultCollisionConfiguration configuration;
+    // Registered with the dispatcher, so made before and gone after it.
+    CapsuleBoxAlgorithm::CreateFunc capsuleBox{false}, boxCapsule{true};
     SubStepDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
+    LookAheadSolver solver;
     SubSteppedWorld world{&dispatcher, &broadphase, &solver, &configuration};
     PairFilter filter;
 

@@ -28,7 +28,9 @@ SubStepDispatcher::SubStepDispatcher(btCollisionConfiguration* configuration)
 void SubStepDispatcher::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
                                      const btDispatcherInfo& info) {
     auto& self = static_cast<SubStepDispatcher&>(dispatcher);
-    if (self.reuseContacts && (StandsStill(pair) || self.RefreshTouching(pair)))
+    if (self.reuse != ContactReuse::None && StandsStill(pair))
+        return;
+    if (self.reuse == ContactReuse::All && self.RefreshTouching(pair))
         return;
     btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
 }

@@ -4,25 +4,31 @@
 
 namespace engine {
 
-// A dynamics world that cuts each step it is given into exactly `parts` equal sub-steps and calls
-// back after each one. Bullet's own sub-stepping instead counts sub-steps out of time it carries
-// over from step to step, while the frame loop already hands us whole fixed steps.
+// A dynamics world that cuts each step it is given into equal sub-steps and calls back after each
+// one. Bullet's own sub-stepping instead counts sub-steps out of time it carries over from step
+// to step, while the frame loop already hands us whole fixed steps. A step may be run in passes,
+// each over the bodies the others leave frozen (SubStepPlan.h) and cut into its own number of
+// sub-steps: BeginStep, one SubSteps per pass, EndStep.
 class SubSteppedWorld : public btDiscreteDynamicsWorld {
 public:
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
 
-    template <typename AfterSubStep>
-    void StepInParts(btScalar dt, int parts, AfterSubStep afterSubStep) {
+    void BeginStep(btScalar dt) {
         // Kinematic bodies get the velocity of their move over the whole step, as in one step.
         saveKinematicState(dt);
         applyGravity();
+    }
+
+    template <typename AfterSubStep>
+    void SubSteps(btScalar dt, int parts, AfterSubStep afterSubStep) {
         btScalar part = dt / static_cast<btScalar>(parts);
         for (int i = 0; i < parts; ++i) {
             internalSingleStepSimulation(part);
             afterSubStep();
         }
-        clearForces();
     }
+
+    void EndStep() { clearForces(); }
 };
 
 }  // namespace engine

@@ -9,6 +9,8 @@ namespace {
 // A limit is near when the joint's present relative spin would cover the room left within this
 // many sub-steps: a little over one, as the spin still grows during the sub-step.
 constexpr btScalar kLookAheadSubSteps = 1.5f;
+// Up to this turn per sub-step (radians) a joint's limits are followed rather than measured anew.
+constexpr btScalar kFollowableTurn = 0.01f;
 // Below this sideways turn of the twist axis the swing has no direction to measure.
 constexpr btScalar kLeastSwing = 1e-5f;
 
@@ -34,15 +36,13 @@ SwingTwistJoint::SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransfo
       highTwist_(highTwist) {}
 
 void SwingTwistJoint::FindLimits() {
-    limitCount_ = 0;
+    knownCount_ = 0;
     btMatrix3x3 basisA = m_rbA.getCenterOfMassTransform().getBasis() * frameA_.getBasis();
     btMatrix3x3 basisB = m_rbB.getCenterOfMassTransform().getBasis() * frameB_.getBasis();
     // A's frame as B's frame sees it.
     btMatrix3x3 relativeBasis = basisB.transposeTimes(basisA);
     btVector3 axisA = basisA.getColumn(0);
     btVector3 axisB = basisB.getColumn(0);
-    btVector3 relativeSpin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
-    btScalar reach = relativeSpin.length() * stepSeconds_ * kLookAheadSubSteps;
 
     // Swing: how far A's twist axis leans away from B's, against the ellipse's radius in the
     // direction it leans (leaning towards y turns about z, towards z about y).
@@ -53,22 +53,40 @@ void SwingTwistJoint::FindLimits() {
         btScalar towardsY = leanInB.y() / sideways / swingZ_;
         btScalar towardsZ = leanInB.z() / sideways / swingY_;
         btScalar cone = 1.0f / std::sqrt(towardsY * towardsY + towardsZ * towardsZ);
-        if (swing > cone - reach)
-            limits_[limitCount_++] = {axisB.cross(axisA).normalized(), cone - swing};
+        known_[knownCount_++] = {axisB.cross(axisA).normalized(), cone - swing};
     }
 
     // Twist: A's turn about its own axis relative to B, the swing taken out.
     btQuaternion relative;
     relativeBasis.getRotation(relative);
     btScalar twist = WrapAngle(2.0f * std::atan2(relative.x(), relative.w()));
-    if (twist > highTwist_ - reach)
-        limits_[limitCount_++] = {axisA, highTwist_ - twist};
-    if (twist < lowTwist_ + reach)
-        limits_[limitCount_++] = {-axisA, twist - lowTwist_};
+    known_[knownCount_++] = {axisA, highTwist_ - twist};
+    known_[knownCount_++] = {-axisA, twist - lowTwist_};
+}
+
+// The room left at each limit shrinks by the joint's turn towards it over the sub-step just done.
+void SwingTwistJoint::FollowLimits(const btVector3& relativeSpin) {
+    for (int i = 0; i < knownCount_; ++i)
+        known_[i].room -= known_[i].axis.dot(relativeSpin) * subStepSeconds_;
 }
 
 void SwingTwistJoint::getInfo1(btConstraintInfo1* info) {
-    FindLimits();
+    btVector3 relativeSpin = m_rbA.getAngularVelocity() - m_rbB.getAngularVelocity();
+    // A joint turning slowly is measured once per step and followed through the later sub-steps;
+    // a fast one is measured again each sub-step, since its spin alone no longer tells how its
+    // lean and twist change (the solver's pushes out of contacts turn it too).
+    if (limitsKnown_ && relativeSpin.length() * subStepSeconds_ < kFollowableTurn) {
+        FollowLimits(relativeSpin);
+    } else {
+        FindLimits();
+        limitsKnown_ = true;
+    }
+    // The limits the present spin could reach within the coming sub-step join the solver.
+    btScalar reach = relativeSpin.length() * subStepSeconds_ * kLookAheadSubSteps;
+    limitCount_ = 0;
+    for (int i = 0; i < knownCount_; ++i)
+        if (known_[i].room < reach)
+            limits_[limitCount_++] = known_[i];
     info->m_numConstraintRows = 3 + limitCount_;
     info->nub = 3;
 }

@@ -11,9 +11,10 @@ namespace engine {
 // Bullet's own cone-twist joint switches a limit on only once the joint is already past it, so
 // a limb that turns fast at a landing overshoots by a whole sub-step's turn before anything
 // pushes back, and the only cure was many sub-steps. Here a limit joins the solver as soon as
-// the joint could reach it within the coming sub-step, and then lets it close no faster than it
+// the joint could reach it within the coming step, and then lets it close no faster than it
 // would arrive exactly at the limit: the limit holds at any sub-step length, like a contact
-// that is seen before the bodies touch.
+// that is seen before the bodies touch. A slowly turning joint's angles are measured once per
+// step and the later sub-steps follow each limit's room by the joint's spin.
 class SwingTwistJoint : public btTypedConstraint {
 public:
     // swingY and swingZ: the largest turns about the frame's y and z axes; lowTwist..highTwist:
@@ -21,8 +22,12 @@ public:
     SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransform& frameA, const btTransform& frameB,
                     btScalar swingY, btScalar swingZ, btScalar lowTwist, btScalar highTwist);
 
-    // The length of the coming sub-step, which decides how close to a limit counts as near.
-    void SetStepSeconds(btScalar seconds) { stepSeconds_ = seconds; }
+    // A step cut into sub-steps of `subStepSeconds` begins. The room left at each limit is
+    // measured at its first sub-step and followed through the later ones by the joint's spin.
+    void BeginStep(btScalar subStepSeconds) {
+        subStepSeconds_ = subStepSeconds;
+        limitsKnown_ = false;
+    }
 
     const btTransform& frameA() const { return frameA_; }
     const btTransform& frameB() const { return frameB_; }
@@ -41,12 +46,16 @@ private:
     };
 
     void FindLimits();
+    void FollowLimits(const btVector3& relativeSpin);
     void AddAngularRow(btConstraintInfo2* info, int row, const Limit& limit) const;
 
     btTransform frameA_, frameB_;
     btScalar swingY_, swingZ_, lowTwist_, highTwist_;
-    btScalar stepSeconds_ = btScalar(1) / btScalar(60);
-    Limit limits_[3];
+    btScalar subStepSeconds_ = btScalar(1) / btScalar(60);
+    bool limitsKnown_ = false;
+    Limit known_[3];  // every limit, as of the step's start and followed since
+    int knownCount_ = 0;
+    Limit limits_[3];  // those near enough to join the solver this sub-step
     int limitCount_ = 0;
 };
 

@@ -49,6 +49,10 @@ void PhysicsWorld::Impl::CollectContacts(ContactMap& pairs, int subStep) const {
     int manifolds = dispatcher.getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        // A frozen body's contacts are its own pass's (SubStepPlan.h), not this one's.
+        if (manifold->getBody0()->getActivationState() == DISABLE_SIMULATION ||
+            manifold->getBody1()->getActivationState() == DISABLE_SIMULATION)
+            continue;
         const ObjectTag* tagA = TagOf(manifold->getBody0());
         const ObjectTag* tagB = TagOf(manifold->getBody1());
         for (int j = 0; j < manifold->getNumContacts(); ++j) {

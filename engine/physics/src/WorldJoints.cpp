@@ -12,6 +12,10 @@ namespace engine {
 namespace {
 
 constexpr float kJointedRollingFriction = 0.05f;
+// A jointed body moving slower than this (m/s, rad/s) is coming to rest: Bullet's own sleeping
+// thresholds are 0.8 and 1.0.
+constexpr float kRestingSpeed = 1.0f;
+constexpr float kRestingSpin = 2.0f;
 // A jointed body turns as if its inertia were this many times what its shape gives it. A hand
 // weighs a tenth of the arm it hangs on and, being small, resists turning a hundred times less:
 // the solver's impulses cannot balance such a pair within a few iterations, and a landing on
@@ -119,12 +123,39 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
         std::make_unique<SwingTwistJoint>(*a->rb, *b->rb, frameA, frameB, span(joint.swing1Limit.limit),
                                           span(joint.swing2Limit.limit), lowTwist, highTwist);
     world.addConstraint(entry.constraint.get(), true);
-    // A limb lying on the floor would otherwise rock about its length for ever between its twist
-    // limits and keep the whole body awake; rolling friction lets a settled body fall asleep.
-    for (BodyEntry* body : {a, b}) {
-        body->rb->setRollingFriction(kJointedRollingFriction);
+    for (BodyEntry* body : {a, b})
         if (++body->jointCount == 1)
             RefreshInertia(*body);
+}
+
+// A limb lying on the floor would otherwise rock about its length for ever between its twist
+// limits and keep the whole body awake; rolling friction lets a settled body fall asleep. It costs
+// three more solver rows per contact point, so only limbs coming to rest get it: a tumbling one
+// would not be held back by it anyway. A contact point takes its friction when it is made, so
+// the points already made are brought in line as well.
+void PhysicsWorld::Impl::UpdateRollingFriction() {
+    bool changed = false;
+    for (auto& body : bodies) {
+        if (!body->rb || body->built.isKinematic || body->jointCount == 0)
+            continue;
+        btRigidBody& rb = *body->rb;
+        bool resting = rb.getLinearVelocity().length2() < kRestingSpeed * kRestingSpeed &&
+                       rb.getAngularVelocity().length2() < kRestingSpin * kRestingSpin;
+        float wanted = resting ? kJointedRollingFriction : 0.0f;
+        if (rb.getRollingFriction() != wanted) {
+            rb.setRollingFriction(wanted);
+            changed = true;
+        }
+    }
+    if (!changed)
+        return;
+    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        btScalar combined = btManifoldResult::calculateCombinedRollingFriction(a, b);
+        for (int j = 0; j < manifold->getNumContacts(); ++j)
+            manifold->getContactPoint(j).m_combinedRollingFriction = combined;
     }
 }
 

@@ -89,8 +89,8 @@ struct BodyEntry {
     // The inertia its shape and mass give it, and how many joints hold it (which stiffen it).
     btVector3 shapeInertia{0, 0, 0};
     int jointCount = 0;
-    // Held by a joint the solver works on (one of its bodies is not kinematic); found each step.
-    bool inSolvedJoint = false;
+    // The body's number among those the step's sub-steps are planned for; -1 when not one.
+    int planSlot = -1;
     // The pose last written to the transform: anything else there was set by hand.
     Vector3 writtenPosition;
     Quaternion writtenRotation;

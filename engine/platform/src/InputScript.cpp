@@ -1,4 +1,5 @@
 #include "engine/platform/InputScript.h"
+#include "engine/runtime/Files.h"
 
 #include <algorithm>
 #include <fstream>
@@ -102,12 +103,15 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
     std::error_code ec;
     if (std::filesystem::is_directory(file, ec))
         throw InputScriptError(file.string() + ": is a folder, not an input script");
-    std::ifstream in(file);
-    if (!in)
+    std::optional<std::string> text;
+    try {
+        text = files::ReadText(file);
+    } catch (const std::exception& error) {
+        throw InputScriptError(std::string(error.what()) + " (the input script)");
+    }
+    if (!text)
         throw InputScriptError(file.string() + ": cannot read the input script");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    return Parse(*text, file.string());
 }
 
 bool InputScript::finished() const {

@@ -13,11 +13,15 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     if (!options.render && !options.headless)
         throw std::invalid_argument("a window always draws: running without rendering needs headless");
     std::shared_ptr<GraphicsContext> context;
+    // Without a display there is nothing to fit: the phone-sized screen, unless a size is given.
+    PixelSize headless = options.window.width > 0 && options.window.height > 0
+                             ? PixelSize{options.window.width, options.window.height}
+                             : kSmallestPortraitWindow;
     if (options.headless && !options.render) {
-        Screen::SetPhysicalSize(options.window.width, options.window.height);
+        Screen::SetPhysicalSize(headless.width, headless.height);
     } else if (options.headless) {
-        context = std::make_shared<OffscreenContext>(PixelSize{options.window.width, options.window.height});
-        Screen::SetPhysicalSize(options.window.width, options.window.height);
+        context = std::make_shared<OffscreenContext>(headless);
+        Screen::SetPhysicalSize(headless.width, headless.height);
     } else {
         window_ = std::make_unique<Window>(options.window);
         context = window_->context();
@@ -47,6 +51,11 @@ RenderSystem& PlatformLoop::renderer() {
     if (!renderer_)
         throw std::logic_error("this run draws nothing: there is no renderer");
     return *renderer_;
+}
+
+void PlatformLoop::Prepare() {
+    if (renderer_)
+        renderer_->Prepare();
 }
 
 bool PlatformLoop::PumpEvents() {

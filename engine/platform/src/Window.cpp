@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <map>
 
 #include "SdlKeys.h"
@@ -31,7 +32,25 @@ int MouseButtonIndex(Uint8 sdlButton) {
     }
 }
 
+// The size asked for, or the one that fits the display the window opens on.
+PixelSize ChosenSize(const WindowOptions& options) {
+    if (options.width > 0 && options.height > 0)
+        return {options.width, options.height};
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0)
+        return kSmallestPortraitWindow;  // no display to measure: the phone-sized window
+    return FitPortraitWindow(usable.w, usable.h);
+}
+
 }  // namespace
+
+PixelSize FitPortraitWindow(int usableWidth, int usableHeight) {
+    // Whole 9:16 steps keep the shape exact: 60 steps of 9 x 16 are 540 x 960.
+    int steps = std::min(usableHeight * 9 / 10 / 16, usableWidth / 9);
+    int smallest = kSmallestPortraitWindow.height / 16;
+    steps = std::max(steps, smallest);
+    return {steps * 9, steps * 16};
+}
 
 // Turns SDL's events into Input calls, with positions on the game's screen: pixels of the
 // chosen resolution from the bottom-left corner, whatever the window's size and density.
@@ -134,7 +153,7 @@ struct Window::EventPump {
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     int width = 0, height = 0;
                     SDL_GL_GetDrawableSize(window, &width, &height);
-                    Screen::SetPhysicalSize(width, height);
+                    Screen::Resize(width, height);
                 }
                 HandleLifecycle(event.window.event);
                 break;
@@ -161,12 +180,12 @@ Window::Window(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+    PixelSize size = ChosenSize(options);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               options.width, options.height, flags);
+                               size.width, size.height, flags);
     if (!window_) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-        Fail("cannot open a " + std::to_string(options.width) + "x" + std::to_string(options.height) +
-             " window");
+        Fail("cannot open a " + std::to_string(size.width) + "x" + std::to_string(size.height) + " window");
     }
     glContext_ = SDL_GL_CreateContext(window_);
     if (!glContext_) {
@@ -186,8 +205,8 @@ Window::Window(const WindowOptions& options) {
                              },
                              [window] { SDL_GL_SwapWindow(window); }, 0});
     pump_ = std::make_unique<EventPump>(EventPump{window_, {}});
-    PixelSize size = drawableSize();
-    Screen::SetPhysicalSize(size.width, size.height);
+    PixelSize drawable = drawableSize();
+    Screen::SetPhysicalSize(drawable.width, drawable.height);
     float dpi = 0.0f;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(window_), &dpi, nullptr, nullptr) == 0 && dpi > 0.0f)
         Screen::SetDpi(dpi);
@@ -203,6 +222,10 @@ PixelSize Window::drawableSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window_, &width, &height);
     return {width, height};
+}
+
+void Window::Resize(PixelSize size) {
+    SDL_SetWindowSize(window_, size.width, size.height);
 }
 
 void Window::PumpEvents() {

@@ -1,7 +1,9 @@
 #include <cmath>
+#include "engine/runtime/JsonLimits.h"
 #include <functional>
 #include <map>
 
+#include "LoadedRenderAssets.h"
 #include "engine/assets/BinaryContent.h"
 #include "engine/assets/ContentFile.h"
 #include "engine/assets/Resources.h"
@@ -17,7 +19,7 @@ namespace {
 Json ParseObject(const std::string& text, const std::string& file) {
     Json json;
     try {
-        json = Json::parse(text);
+        json = ParseJson(text);
     } catch (const Json::exception& error) {  // a syntax error, or a number beyond a double
         throw ContentError(file + ": not valid JSON: " + error.what());
     }
@@ -118,9 +120,10 @@ void ReadSkin(const Json& json, size_t vertexCount, Mesh& mesh, LoadContext& con
     mesh.SetBoneWeights(std::move(weights));
 }
 
-// The cache hands the one loaded mesh to every user.
+// The cache hands the one loaded mesh to every user; the renderer uploads it before it is drawn.
 std::shared_ptr<Asset> SharedContent(std::shared_ptr<Mesh> mesh) {
     mesh->MarkReadOnly();
+    LoadedRenderAssets::Add(mesh);
     return mesh;
 }
 
@@ -198,7 +201,9 @@ std::shared_ptr<Mesh> ParseMesh(const std::string& text, const std::string& file
 void RegisterRenderLoaders() {
     RegisterRenderTypes();
     Resources::RegisterLoader(".mat.json", [](const std::filesystem::path& file, const std::string& path) {
-        return std::static_pointer_cast<Asset>(ParseMaterial(ReadText(file), path));
+        std::shared_ptr<Material> material = ParseMaterial(ReadText(file), path);
+        LoadedRenderAssets::Add(material);
+        return std::static_pointer_cast<Asset>(material);
     });
     // Before the text form, so a mesh with both is read from its binary.
     Resources::RegisterLoader(".meshbin", [](const std::filesystem::path& file, const std::string& path) {

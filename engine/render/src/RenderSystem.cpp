@@ -8,6 +8,8 @@
 #include "FrameTargets.h"
 #include "GlProgram.h"
 #include "GlResources.h"
+#include "LoadedRenderAssets.h"
+#include "RenderWarmUp.h"
 #include "ShadowSetup.h"
 #include "SkyPass.h"
 #include "engine/render/Camera.h"
@@ -331,6 +333,26 @@ void RenderSystem::RenderFrame(Scene& scene) {
     hasFrame_ = true;
 }
 
+void RenderSystem::Prepare() {
+    context_->MakeCurrent();
+    LoadedRenderAssets::Taken loaded = LoadedRenderAssets::Take();
+    for (const std::shared_ptr<Mesh>& mesh : loaded.meshes)
+        backend_->cache.Geometry(*mesh);
+    for (const std::shared_ptr<Material>& material : loaded.materials)
+        backend_->cache.Texture(material->mainTexture.get());
+    if (!warmedUp_ || !loaded.materials.empty()) {
+        // Into the real buffers, whose formats and samples the compiled states depend on, but a few
+        // pixels of them only: the compiling is the point, not the rasterising.
+        RenderWarmUp warmUp(loaded.materials);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(0, 0, 8, 8);
+        RenderFrame(warmUp.scene());
+        glDisable(GL_SCISSOR_TEST);
+        warmedUp_ = true;
+    }
+    glFinish();
+}
+
 void RenderSystem::RunOverlays(const OverlayPass& pass) {
     for (const Overlay& overlay : overlays_) {
         try {
@@ -356,8 +378,12 @@ void RenderSystem::RemoveOverlay(int id) {
 }
 
 void RenderSystem::Present() {
-    if (!hasFrame_ || !context_->hasDisplay())
+    if (!hasFrame_)
         return;
+    if (!context_->hasDisplay()) {
+        FinishOffscreenFrame();
+        return;
+    }
     context_->MakeCurrent();
     const RenderTargetInfo& info = backend_->targets.info();
     PixelSize window = context_->drawableSize();
@@ -367,6 +393,13 @@ void RenderSystem::Present() {
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     context_->SwapBuffers();
+}
+
+// A window's swap waits for the frame's rasterising; without one, a software renderer queues frame
+// after frame and then rasterises the whole queue inside whichever frame happens to fill it (one in
+// sixteen on llvmpipe, for some 300 ms). Waiting here gives every frame its own rasterising.
+void RenderSystem::FinishOffscreenFrame() {
+    glFinish();
 }
 
 bool RenderSystem::ReadPixels(std::vector<Color32>& pixels, PixelSize& size) {

@@ -1,4 +1,5 @@
 #include "engine/render/Texture2D.h"
+#include "engine/runtime/Files.h"
 
 #include <stb_image.h>
 
@@ -17,6 +18,11 @@ Texture2D::Texture2D(int width, int height, Color32 fill) : width_(width), heigh
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::filesystem::path& file) {
+    try {
+        files::CheckReadable(file);
+    } catch (const std::exception& error) {
+        throw ResourceError(std::string("texture ") + error.what());
+    }
     int width = 0, height = 0, channels = 0;
     stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
     if (!data)

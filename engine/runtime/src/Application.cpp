@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <thread>
 
 #include "engine/runtime/Log.h"
@@ -15,7 +16,15 @@ extern char** environ;
 namespace engine {
 
 std::string Application::version = SLOWSTRIKE_VERSION;
-bool Application::isDevelopmentBuild = SLOWSTRIKE_DEVELOPMENT_BUILD;
+const bool Application::hasDevelopmentTools = SLOWSTRIKE_DEVELOPMENT_BUILD;
+bool Application::isDevelopmentBuild = false;
+
+void Application::EnableDevelopmentTools() {
+    if (!hasDevelopmentTools)
+        throw std::logic_error(
+            "this build has no development tools (configure it with -DSLOWSTRIKE_DEVELOPMENT_BUILD=ON)");
+    isDevelopmentBuild = true;
+}
 
 namespace {
 
@@ -57,7 +66,12 @@ void Application::SetPersistentDataPath(std::string path) {
 
 bool Application::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
-        Log::Warning("[Application.OpenURL] refused address: " + url);
+        // Shown escaped: a line feed or other control character in it must not split the log line.
+        std::string shown;
+        for (unsigned char c : url)
+            shown +=
+                c < 0x20 || c == 0x7f ? fmt::format("\\x{:02x}", c) : std::string(1, static_cast<char>(c));
+        Log::Warning("[Application.OpenURL] refused address: " + shown);
         return false;
     }
     // The address is passed as one argument to the opener, never through a shell.

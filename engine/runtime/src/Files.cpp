@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,9 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -104,6 +103,21 @@ void TellObserver(const std::filesystem::path& path) {
         observer(path);
 }
 
+std::string Mebibytes(std::uintmax_t bytes) {
+    return bytes % (1 << 20) == 0 ? fmt::format("{} MiB", bytes >> 20) : fmt::format("{} bytes", bytes);
+}
+
+// Only a regular file of a bounded size is read: a link to a device or a pipe never ends, and a
+// huge file is not one of ours.
+void CheckKindAndSize(const std::filesystem::path& path, const struct stat& info, std::uintmax_t maxBytes) {
+    if (!S_ISREG(info.st_mode))
+        throw std::runtime_error(path.string() + ": not a regular file; refused");
+    if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
+        throw std::runtime_error(fmt::format("{}: {} bytes, more than the {} a file of ours may hold; refused",
+                                             path.string(), static_cast<std::uintmax_t>(info.st_size),
+                                             Mebibytes(maxBytes)));
+}
+
 }  // namespace
 
 void ObserveWrites(std::function<void(const std::filesystem::path&)> observer) {
@@ -135,7 +149,13 @@ void WriteAtomically(const std::filesystem::path& path, std::string_view text) {
         data += written;
         left -= static_cast<size_t>(written);
     }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+    bool flushed = ::fsync(fd) == 0;
+    int flushError = errno;
+    // Closed whatever the flush said, so a failing disk does not leak a descriptor per save.
+    bool closed = ::close(fd) == 0;
+    if (!flushed || !closed) {
+        if (!flushed)
+            errno = flushError;
         auto error = Failure("cannot flush", temporary);
         ::unlink(temporary.c_str());
         throw error;
@@ -186,18 +206,57 @@ int RemoveStaleTemporaries(const std::filesystem::path& folder) {
     return removed;
 }
 
-std::optional<std::string> ReadText(const std::filesystem::path& path) {
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec))
-        return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+void CheckReadable(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
         throw Failure("cannot open", path);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw Failure("cannot read", path);
-    return text.str();
+    CheckKindAndSize(path, info, maxBytes);
+}
+
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t maxBytes) {
+    struct stat named {};
+    // Missing: nothing there, or a folder on the way is a file.
+    if (::stat(path.c_str(), &named) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+        struct stat link {};
+        if (::lstat(path.c_str(), &link) != 0)  // a link to nothing is a broken file, not a missing one
+            return std::nullopt;
+    }
+    // Not blocking: opening a pipe for reading would otherwise wait for a writer.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        throw Failure("cannot open", path);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+        auto error = Failure("cannot read", path);
+        ::close(fd);
+        throw error;
+    }
+    try {
+        CheckKindAndSize(path, info, maxBytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    std::string text;
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t filled = 0;
+    // The file may grow while it is read: never past the cap, and what was there when it was opened.
+    while (filled < text.size()) {
+        ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            auto error = Failure("cannot read", path);
+            ::close(fd);
+            throw error;
+        }
+        if (got == 0)
+            break;
+        filled += static_cast<size_t>(got);
+    }
+    ::close(fd);
+    text.resize(filled);
+    return text;
 }
 
 }  // namespace engine::files

@@ -10,6 +10,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 #include "engine/runtime/Log.h"
 
 namespace engine {
@@ -37,7 +38,7 @@ std::map<std::string, std::string> ReadStore() {
         auto text = files::ReadText(path);
         if (!text)
             return values;
-        auto json = nlohmann::json::parse(*text);
+        auto json = ParseJson(*text);
         // Only an object of strings and numbers is a store; an array or a bare value would
         // otherwise read as made-up keys.
         if (!json.is_object())

@@ -1,10 +1,12 @@
 #include "engine/sdk/AdNetworkSettings.h"
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 
 namespace engine::sdk {
 namespace {
@@ -27,14 +29,14 @@ double Number(const Json& value, const std::string& source, const std::string& k
 float Rate(const Json& value, const std::string& source, const std::string& key) {
     double rate = Number(value, source, key);
     if (rate < 0.0 || rate > 1.0)
-        Fail(source, key, "must lie in [0, 1], got " + value.dump());
+        Fail(source, key, "must lie in [0, 1], got " + JsonExcerpt(value));
     return static_cast<float>(rate);
 }
 
 float Seconds(const Json& value, const std::string& source, const std::string& key, bool negativeAllowed) {
     double seconds = Number(value, source, key);
     if (!negativeAllowed && seconds < 0.0)
-        Fail(source, key, "must not be negative, got " + value.dump());
+        Fail(source, key, "must not be negative, got " + JsonExcerpt(value));
     return static_cast<float>(seconds);
 }
 
@@ -43,7 +45,7 @@ ConsentDialogState ConsentState(const Json& value, const std::string& source, co
          {ConsentDialogState::Unknown, ConsentDialogState::Applies, ConsentDialogState::DoesNotApply})
         if (value.is_string() && value.get<std::string>() == ToString(state))
             return state;
-    Fail(source, key, "must be \"Unknown\", \"Applies\" or \"DoesNotApply\", got " + value.dump());
+    Fail(source, key, "must be \"Unknown\", \"Applies\" or \"DoesNotApply\", got " + JsonExcerpt(value));
 }
 
 }  // namespace
@@ -63,7 +65,7 @@ const char* ToString(ConsentDialogState state) {
 AdNetworkSettings AdNetworkSettings::Parse(const std::string& text, const std::string& source) {
     Json root;
     try {
-        root = Json::parse(text);
+        root = ParseJson(text);
     } catch (const Json::exception& error) {
         // Not only syntax: a number too large for a double is refused by the parser as well.
         throw AdNetworkSettingsError(source + ": not JSON (" + error.what() + ")");
@@ -83,7 +85,7 @@ AdNetworkSettings AdNetworkSettings::Parse(const std::string& text, const std::s
         else if (key == "revenuePerImpression") {
             settings.revenuePerImpression = Number(value, source, key);
             if (settings.revenuePerImpression < 0.0)
-                Fail(source, key, "must not be negative, got " + value.dump());
+                Fail(source, key, "must not be negative, got " + JsonExcerpt(value));
         } else if (key == "countryCode") {
             if (!value.is_string())
                 Fail(source, key, "must be a text");
@@ -107,12 +109,15 @@ AdNetworkSettings AdNetworkSettings::Parse(const std::string& text, const std::s
 }
 
 AdNetworkSettings AdNetworkSettings::Load(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    std::optional<std::string> text;
+    try {
+        text = files::ReadText(path);
+    } catch (const std::exception& error) {
+        throw AdNetworkSettingsError(error.what());
+    }
+    if (!text)
         throw AdNetworkSettingsError(path.string() + ": cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path.string());
+    return Parse(*text, path.string());
 }
 
 }  // namespace engine::sdk

@@ -96,7 +96,7 @@ std::string Masked(const std::string& id) {
 }
 
 AdInfo InfoOf(const std::string& adUnitId, const char* format, const std::string& placement, double revenue) {
-    return AdInfo{adUnitId, format, kNetworkName, placement, revenue};
+    return AdInfo{adUnitId, format, kNetworkName, placement, revenue, MaxSdk::HasUserConsent()};
 }
 
 // The outcome of a load that starts now: an error, or none for an ad.
@@ -192,7 +192,8 @@ void UpdateShowing(float dt) {
             return;
         }
         ad.opened = true;
-        state.adView.Open(ad.format == Format::Interstitial ? "Interstitial ad" : "Rewarded ad");
+        std::string title = ad.format == Format::Interstitial ? "Interstitial ad" : "Rewarded ad";
+        state.adView.Open(MaxSdk::HasUserConsent() ? title : title + " (non-personalised)");
         state.adView.SetStatus(Countdown(ad, state.settings));
         events.OnAdDisplayedEvent.Invoke(info.adUnitIdentifier, info);
         events.OnAdRevenuePaidEvent.Invoke(info.adUnitIdentifier, info);

@@ -78,7 +78,8 @@ void PlayableDirector::DescribeType(TypeBuilder<PlayableDirector>& t) {
         .Field("timeUpdateMode", &PlayableDirector::timeUpdateMode)
         .Field("extrapolationMode", &PlayableDirector::extrapolationMode)
         .Field("playOnAwake", &PlayableDirector::playOnAwake)
-        .Field("initialTime", &PlayableDirector::initialTime);
+        .Field("initialTime", &PlayableDirector::initialTime)
+        .Within(-kMaxContentSeconds, kMaxContentSeconds);
 }
 
 void PlayableDirector::SetPlayableAsset(std::shared_ptr<TimelineAsset> timeline) {

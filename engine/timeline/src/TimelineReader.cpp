@@ -205,11 +205,15 @@ private:
         Field(key, [&] { FieldTraits<std::string>::Read(object[key], value, ctx_); });
         return value;
     }
+    // Every number of a timeline is a time or a speed. Beyond an hour (or a thousandfold speed) a
+    // level would never end, and a float clock could no longer step through it.
     double Number(const Json& json) {
         if (!json.is_number())
             detail::WrongType(json, "a number", ctx_);
+        detail::CheckWithin(json, -kLongest, kLongest, ctx_);
         return json.get<double>();
     }
+    static constexpr double kLongest = 3600.0;
     double RequiredNumber(const Json& object, const std::string& key) {
         if (!object.contains(key))
             Fail(key, "missing");

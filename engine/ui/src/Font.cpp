@@ -1,4 +1,5 @@
 #include "engine/ui/Font.h"
+#include "engine/runtime/Files.h"
 
 #include <stb_truetype.h>
 
@@ -16,13 +17,18 @@ constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
 
 std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::optional<std::string> text;
+    try {
+        text = files::ReadText(file);
+    } catch (const std::exception& error) {
+        throw FontError(std::string("font file ") + error.what());
+    }
+    if (!text) {
         std::string hint =
             file == Font::kDefaultFontFile ? " (install the Debian package fonts-wqy-microhei)" : "";
         throw FontError("font file " + file.string() + " not found" + hint);
     }
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {text->begin(), text->end()};
 }
 
 }  // namespace

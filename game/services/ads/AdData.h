@@ -17,6 +17,9 @@ public:
     bool RequestInterstitial(Clock::time_point now) const;
     void OnCompleteShowInterstitial() { OnCompleteShowInterstitial(Clock::now()); }
     void OnCompleteShowInterstitial(Clock::time_point now) { _interstitialTime = now; }
+    // The interval, in whole seconds, that must have passed (more than it) since the last one.
+    int interstitialDuration() const { return _interstitialDuration; }
+    void SetInterstitialDuration(int seconds) { _interstitialDuration = seconds; }
 
 private:
     Clock::time_point _interstitialTime = Clock::now();

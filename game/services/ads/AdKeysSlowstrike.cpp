@@ -1,11 +1,12 @@
 #include "services/ads/AdKeysSlowstrike.h"
 
-#include <fstream>
 #include <functional>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/Files.h"
+#include "engine/runtime/JsonLimits.h"
 #include "engine/runtime/Log.h"
 
 namespace {
@@ -53,14 +54,24 @@ struct Setting {
 AdKeysSlowstrike::AdKeysSlowstrike() {
     const std::string where =
         "[AdKeysSlowstrike] " + (settingsFile.empty() ? std::string("(no file)") : settingsFile);
-    std::ifstream in(settingsFile, std::ios::binary);
-    if (settingsFile.empty() || !in) {
+    std::optional<std::string> text;
+    try {
+        if (!settingsFile.empty())
+            text = engine::files::ReadText(settingsFile);
+    } catch (const std::exception& error) {
+        engine::Log::Error("[AdKeysSlowstrike] " + std::string(error.what()) + "; ads stay off");
+        return;
+    }
+    if (!text) {
         engine::Log::Error(where + ": the ad keys cannot be read; ads stay off");
         return;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    Json root = Json::parse(text.str(), nullptr, false);
+    if (!engine::JsonDepthWithin(*text)) {
+        engine::Log::Error(where + ": nested deeper than " + std::to_string(engine::kMaxJsonDepth) +
+                           " levels; ads stay off");
+        return;
+    }
+    Json root = Json::parse(*text, nullptr, false);
     if (!root.is_object()) {
         engine::Log::Error(where + ": not a JSON object; ads stay off");
         return;

@@ -9,9 +9,11 @@
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/ui/Button.h"
+#include "services/ads/ConsentState.h"
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/analytics/Param.h"
 #include "services/system/DateTimeText.h"
+#include "services/system/SystemService.h"
 
 namespace Pelto::HyperCasual {
 namespace {
@@ -43,6 +45,7 @@ void FBAdSettingsBridgeSetAdvertiserTrackingEnabled(bool) {
 
 void AdService::DescribeType(TypeBuilder<AdService>& t) {
     t.Field("emergencyNextButtonWaitTime", &AdService::emergencyNextButtonWaitTime)
+        .Within(0.0, engine::kMaxContentSeconds)
         .Field("checkLoadStateInterval", &AdService::checkLoadStateInterval)
         .Field("emergencyNextButton", &AdService::emergencyNextButton);
 }
@@ -147,8 +150,9 @@ void AdService::DecideCountryAndConsent() {
     IsInChina = CountryIsChina(code);
     Log::Info("CountryCode: " + code + " isInChina=" + TrueFalse(IsInChina));
 
+    // Either answer is kept: a player who declined is not asked again at every start.
     NeedGdprDialog = false;
-    if (MaxSdk::HasUserConsent())
+    if (MaxSdk::IsUserConsentSet())
         return;
     NeedGdprDialog = configuration.consentDialogState == engine::sdk::ConsentDialogState::Applies;
     Log::Info(std::string("ConsentDialogState: ") + engine::sdk::ToString(configuration.consentDialogState));
@@ -161,7 +165,8 @@ AdKeys::Value AdService::UnitId(Kind kind) const {
 }
 
 void AdService::ManualUpdate() {
-    if (!_adKeys)
+    // Nothing loads before the player has answered the consent question.
+    if (!_adKeys || ConsentAnswerAwaited())
         return;
     float dt = Time::unscaledDeltaTime;
     // One ad kind per frame, rewarded first: a pending rewarded load holds the interstitial back.
@@ -230,6 +235,10 @@ void AdService::LoadRewarded() {
                           TrueFalse(RewardedReady()), _rewardedLoadTimer));
     if (RewardedReady() || IsRewardedLoading())
         return;
+    // Without a rewarded unit (this game has none) nothing could ever load: queuing a load would
+    // leave it "loading" for ever and hold the interstitial countdown behind it.
+    if (AdKeys::IsEmpty(UnitId(Kind::Rewarded)))
+        return;
     _rewardedLoadTimer = kQueueNow;
 }
 
@@ -238,7 +247,7 @@ void AdService::ShowMediationDebugger() {
 }
 
 Routine AdService::CoShowInterstitial() {
-    if (Playing)
+    if (Playing || ConsentAnswerAwaited())
         co_return;
     Playing = false;
     LastAdShown = false;
@@ -252,7 +261,7 @@ Routine AdService::CoShowInterstitial() {
 }
 
 Routine AdService::CoShowRewarded() {
-    if (Playing)
+    if (Playing || ConsentAnswerAwaited())
         co_return;
     Playing = false;
     LastAdShown = false;
@@ -287,10 +296,13 @@ void AdService::OnClickEmergencyNextButton() {
     SetEmergencyButtonShown(false);
 }
 
+// A watched ad counts toward the install's conversion value, which the system service keeps.
 void AdService::OnInterstitialHidden() {
     Playing = false;
     LastAdShown = true;
     _interstitialLoadTimer = kQueueNow;
+    if (_systemService)
+        _systemService->OnInterstitialAdEnd();
 }
 
 void AdService::OnInterstitialDisplayFailed() {
@@ -306,6 +318,8 @@ void AdService::OnRewardedHidden() {
     if (!LastRewardedReceived)
         LoadRewarded();
     LastAdShown = true;
+    if (_systemService)
+        _systemService->OnRewardedAdEnd();
 }
 
 void AdService::OnRewardedDisplayFailed() {
@@ -326,9 +340,15 @@ void AdService::OnRevenuePaid(const std::string& placement, double revenue) {
                          FirebaseWrapper::Param("revenue", revenue)});
 }
 
+// The attribution network takes 0 to 63; the value saturates there, whatever the counts, instead of
+// wrapping when the float is rounded to an int.
 int AdService::CalcConversionValue(int interstitialCount, int rewardedCount) {
     float value = static_cast<float>(rewardedCount) * 1.4f + static_cast<float>(interstitialCount);
-    return std::min(static_cast<int>(std::lround(value)), kMaxConversionValue);
+    if (!(value > 0.0f))
+        return 0;
+    if (value >= static_cast<float>(kMaxConversionValue))
+        return kMaxConversionValue;
+    return static_cast<int>(std::lround(value));
 }
 
 void AdService::TryUpdateConversionValue(int interstitialCount, int rewardedCount,

@@ -9,6 +9,7 @@ void GdprDialog::DescribeType(TypeBuilder<GdprDialog>& t) {
     t.Field("blackScreen", &GdprDialog::blackScreen)
         .Field("privacyPolicyButton", &GdprDialog::privacyPolicyButton)
         .Field("acceptButton", &GdprDialog::acceptButton)
+        .Field("declineButton", &GdprDialog::declineButton)
         .Field("privacyPolicyUrl", &GdprDialog::privacyPolicyUrl);
 }
 
@@ -26,6 +27,11 @@ void GdprDialog::Awake() {
             if (self)
                 self->OnClickGdprAccept();
         });
+    if (declineButton)
+        declineButton->onClick.AddListener([self] {
+            if (self)
+                self->OnClickGdprDecline();
+        });
 }
 
 void GdprDialog::ShowBlackScreen() {
@@ -34,7 +40,7 @@ void GdprDialog::ShowBlackScreen() {
 }
 
 Routine GdprDialog::CoShow() {
-    while (!accepted)
+    while (!answered())
         co_yield nullptr;
 }
 
@@ -45,8 +51,17 @@ void GdprDialog::OnClickGdprPrivacyPolicy() {
 }
 
 void GdprDialog::OnClickGdprAccept() {
+    if (answered())
+        return;
     Log::Info("OnClickGdprAccept");
     accepted = true;
+}
+
+void GdprDialog::OnClickGdprDecline() {
+    if (answered())
+        return;
+    Log::Info("OnClickGdprDecline");
+    declined = true;
 }
 
 }  // namespace Pelto

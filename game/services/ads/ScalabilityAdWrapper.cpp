@@ -2,6 +2,7 @@
 
 #include "engine/sdk/Attribution.h"
 #include "engine/sdk/MaxSdk.h"
+#include "services/ads/ConsentState.h"
 #include "services/system/HiddenCommand.h"
 
 namespace Pelto {
@@ -43,8 +44,9 @@ void ScalabilityAdWrapper::Start() {
         {_adKeys->AdjustAppToken().value_or(""), engine::sdk::Adjust::Environment::Production});
 }
 
+// The banner goes up once the SDK is ready and the player has answered the consent question.
 void ScalabilityAdWrapper::Update() {
-    if (!bannerEnabled || _bannerInitComplete || !MaxSdk::IsInitialized())
+    if (!bannerEnabled || _bannerInitComplete || !MaxSdk::IsInitialized() || ConsentAnswerAwaited())
         return;
     _bannerInitComplete = true;
     const std::string id = *_adKeys->MaxBannerAdUnitId();

@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/JsonLimits.h"
+
 namespace Pelto {
 namespace {
 
@@ -14,7 +16,7 @@ std::string TextMember(const nlohmann::json& object, const char* name, const std
     if (member == object.end())
         return {};
     if (!member->is_string())
-        throw std::runtime_error(where + ".\"" + name + "\" is not a string: " + member->dump());
+        throw std::runtime_error(where + ".\"" + name + "\" is not a string: " + engine::JsonExcerpt(*member));
     return member->get<std::string>();
 }
 
@@ -29,25 +31,25 @@ std::string FirebaseWrapper::ConfigData::ToPrettyJson() const {
 }
 
 FirebaseWrapper::ConfigData FirebaseWrapper::ConfigData::FromJson(const std::string& text) {
-    nlohmann::json json = nlohmann::json::parse(text);
+    nlohmann::json json = engine::ParseJson(text);
     if (!json.is_object())
         throw std::runtime_error("the configuration is not a JSON object");
     ConfigData data;
     if (auto flag = json.find("overrideEnabled"); flag != json.end()) {
         if (!flag->is_boolean())
-            throw std::runtime_error("\"overrideEnabled\" is not true or false: " + flag->dump());
+            throw std::runtime_error("\"overrideEnabled\" is not true or false: " + engine::JsonExcerpt(*flag));
         data.overrideEnabled = flag->get<bool>();
     }
     auto items = json.find("items");
     if (items == json.end() || items->is_null())
         return data;
     if (!items->is_array())
-        throw std::runtime_error("\"items\" is not an array: " + items->dump());
+        throw std::runtime_error("\"items\" is not an array: " + engine::JsonExcerpt(*items));
     for (size_t i = 0; i < items->size(); ++i) {
         const nlohmann::json& item = (*items)[i];
         std::string where = "\"items\"[" + std::to_string(i) + "]";
         if (!item.is_object())
-            throw std::runtime_error(where + " is not an object: " + item.dump());
+            throw std::runtime_error(where + " is not an object: " + engine::JsonExcerpt(item));
         data.items.emplace_back(TextMember(item, "key", where), TextMember(item, "stringValue", where));
     }
     return data;

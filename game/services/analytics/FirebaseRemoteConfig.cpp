@@ -7,6 +7,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "services/analytics/ConfigData.h"
 #include "services/analytics/EnUsNumbers.h"
 #include "services/analytics/FirebaseWrapper.h"
@@ -77,6 +78,37 @@ void FirebaseWrapper::SetConfig(const ConfigData& data) {
     DumpRemoteConfig(&data.items);
     _remoteConfigReady = true;
     _remoteConfigInitializing = false;
+}
+
+void FirebaseWrapper::FetchRemoteConfig() {
+    try {
+        // The answer comes in a later frame; a wrapper gone by then is not called.
+        std::weak_ptr<int> alive = _alive;
+        engine::sdk::RemoteConfig::FetchAsync([this, alive](const engine::sdk::RemoteConfigFetch& fetch) {
+            if (alive.lock())
+                OnRemoteConfigFetch(fetch);
+        });
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
+
+// Fetched values replace the configuration and are kept in the cache at once, so the next start
+// begins with them even when the service cannot be reached then. A failed fetch keeps the cached
+// values.
+void FirebaseWrapper::OnRemoteConfigFetch(const engine::sdk::RemoteConfigFetch& fetch) {
+    if (!fetch.succeeded) {
+        Log::Warning("[FirebaseManager.FetchRemoteConfig] not fetched: " + fetch.error +
+                     "; the cached configuration stays");
+        return;
+    }
+    ConfigData data;
+    for (const auto& [key, value] : fetch.values)
+        data.items.emplace_back(key, value);
+    SetConfig(data);
+    SaveCache();
+    if (OnRemoteConfigFetched)
+        OnRemoteConfigFetched();
 }
 
 const FirebaseWrapper::ConfigDataItem* FirebaseWrapper::FindConfig(const std::string& key) const {

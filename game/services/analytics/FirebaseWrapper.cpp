@@ -8,6 +8,7 @@
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/ProcessClock.h"
 #include "engine/sdk/Analytics.h"
+#include "engine/sdk/RemoteConfig.h"
 #include "services/analytics/ConfigData.h"
 #include "services/analytics/Event.h"
 #include "services/analytics/UserProperty.h"
@@ -111,6 +112,7 @@ void FirebaseWrapper::OnDependencyCheck(int statusValue) {
             _analyticsReady = true;
             TrySend();
             _remoteConfigInitializing = false;
+            FetchRemoteConfig();
         } else {
             Log::Error(fmt::format("[FirebaseManager.Initialize] Could not resolve all dependencies: {}",
                                    engine::sdk::ToString(status)));
@@ -156,11 +158,6 @@ void FirebaseWrapper::AddQueuedEvent(Event event) {
 
 void FirebaseWrapper::SetUserProperty(const PropertyPairs& properties) {
     _userProperty = std::make_unique<UserProperty>(properties);
-    TrySend();
-}
-
-void FirebaseWrapper::StartAnalytics() {
-    _analyticsReady = true;
     TrySend();
 }
 

@@ -12,7 +12,10 @@
 
 namespace engine {
 class AsyncFileWriter;
+namespace sdk {
+struct RemoteConfigFetch;
 }
+}  // namespace engine
 
 namespace Pelto {
 
@@ -20,7 +23,8 @@ namespace Pelto {
 // construction on and queued while the SDK checks its dependencies; once it is ready they are
 // sent, after the user properties. If it cannot be used (China, a failed check, a start that
 // throws) analytics is off and events are dropped. The remote configuration is a dictionary of
-// text values, loaded from a cache file at construction and read through typed getters.
+// text values, loaded from a cache file at construction, fetched once analytics are ready (and then
+// written to the cache), and read through typed getters.
 // The records (Param, Event, UserProperty, ConfigData, ConfigDataItem) have headers of their own.
 class FirebaseWrapper {
 public:
@@ -49,13 +53,12 @@ public:
     void AddEvent(std::string customEventName, std::vector<Param> parameters);
     void AddErrorEvent(const std::string& message);
     void SetUserProperty(const PropertyPairs& properties);
-    void StartAnalytics();
 
     bool AnalyticsInitializing() const { return _analyticsInitializing; }
     bool AnalyticsReady() const { return _analyticsReady; }
     bool RemoteConfigInitializing() const { return _remoteConfigInitializing; }
     bool RemoteConfigReady() const { return _remoteConfigReady; }
-    // Settable hook for a future fetch of remote values; nothing calls it yet.
+    // Called after each successful fetch of the remote values (which are then in the cache).
     std::function<void()> OnRemoteConfigFetched;
 
     bool GetConfigBool(const std::string& key, bool defaultValue = false) const;
@@ -88,6 +91,9 @@ private:
     void TrySend();
     static void Send(const Event& event);
     void LoadCache();
+    // Once analytics are ready: the remote values, then the cache written with them.
+    void FetchRemoteConfig();
+    void OnRemoteConfigFetch(const engine::sdk::RemoteConfigFetch& fetch);
     void SetConfig(const ConfigData& data);
     const ConfigDataItem* FindConfig(const std::string& key) const;
 

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/runtime/JsonLimits.h"
+
 namespace Pelto::HyperCasual {
 namespace {
 
@@ -13,7 +15,7 @@ using Json = nlohmann::json;
 
 [[noreturn]] void Wrong(const std::string& key, const char* expected, const Json& value) {
     throw std::runtime_error("SaveData field \"" + key + "\" should be " + expected + ", found " +
-                             value.dump());
+                             engine::JsonExcerpt(value));
 }
 
 void Read(const Json& json, const char* key, bool& value) {
@@ -112,7 +114,7 @@ std::string SystemService::SaveData::ToJson() const {
 std::unique_ptr<SystemService::SaveData> SystemService::SaveData::FromJson(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos)
         return nullptr;
-    Json json = Json::parse(text);
+    Json json = engine::ParseJson(text);
     if (json.is_null())
         return nullptr;
     if (!json.is_object())

@@ -21,6 +21,10 @@
 namespace Pelto::HyperCasual {
 namespace {
 constexpr const char* kGdprDialogPath = "Prefabs/GdprDialog";
+
+bool AdNetworkHasKey() {
+    return !Pelto::AdKeys::IsEmpty(Pelto::AdKeys::Instantiate()->MaxSdkKey());
+}
 }  // namespace
 
 void SystemService::DescribeType(TypeBuilder<SystemService>& t) {
@@ -39,8 +43,13 @@ SystemService::~SystemService() {
     StopLogReports();
 }
 
+// Quitting keeps the play time counted since the last save.
 void SystemService::OnDestroy() {
     StopLogReports();
+    if (_saveData) {
+        Save();
+        engine::AsyncFileWriter::Shared()->WaitIdle();
+    }
 }
 
 void SystemService::StopLogReports() {
@@ -91,6 +100,9 @@ void SystemService::ManualStart(std::vector<AbTestEntry> abTestEntries,
             if (SystemService* alive = self.get())
                 alive->OnLogReceived(logString, stackTrace, type);
         });
+    // The ad start goes first, so that in every frame CoStart sees what it did in that frame.
+    if (AdService* ads = adService.get())
+        ads->StartCoroutine(ads->CoStart(this, firebase.get()));
     StartCoroutine(CoStart(firstAccess));
 }
 
@@ -100,7 +112,12 @@ void SystemService::LoadSaveData() {
     std::string text;
     try {
         text = engine::PlayerPrefs::GetString(kSaveDataKey, "");
-        Log::Info("[SystemService.ManualStart] SaveData: " + text);
+        // A record is a few hundred bytes; a damaged one may be anything, and the log gets its start.
+        constexpr size_t kShown = 400;
+        Log::Info("[SystemService.ManualStart] SaveData: " +
+                  (text.size() <= kShown
+                       ? text
+                       : text.substr(0, kShown) + "... (" + std::to_string(text.size()) + " bytes)"));
         _saveData = SaveData::FromJson(text);
         if (_saveData)
             _saveData->Verify(resolutionSettings.defaultUrpDpi);
@@ -111,26 +128,77 @@ void SystemService::LoadSaveData() {
     }
 }
 
+// Analytics start once the ad network is up, as its country decides whether they may; but they
+// wait for it only a few seconds (and not at all without an SDK key): events must not pile up in
+// memory because ads cannot start. The consent question, when it applies, comes once the ad network
+// is up, however late.
 Routine SystemService::CoStart(bool firstAccess) {
-    if (AdService* ads = adService.get())
-        co_yield ads->CoStart(this, firebase.get());
-    else
+    Ref<AdService> ads = adService;
+    if (!ads) {
         Log::Error("[SystemService.CoStart] no ad service is set; the game goes on without ads");
-    AdService* ads = adService.get();
-    if (firstAccess && ads)
-        ads->TryUpdateConversionValue(_saveData->interstitialCount, _saveData->rewardedCount,
-                                      _saveData->firstOpenTime);
-    InitializeFirebase(ads && ads->IsInChina);
-    if (ads && ads->NeedGdprDialog)
+        InitializeFirebase(false);
+        co_return;
+    }
+    bool keyed = AdNetworkHasKey();
+    for (float waited = 0.0f; keyed && ads && !ads->adKeys() && waited < kAdStartPatience;
+         waited += Time::unscaledDeltaTime)
+        co_yield nullptr;
+    if (!ads || !ads->adKeys()) {
+        Log::Warning(keyed
+                         ? "[SystemService.CoStart] the ad network is not up yet; analytics start without it"
+                         : "[SystemService.CoStart] no ad network key; analytics start without ads");
+        InitializeFirebase(false);
+        co_yield CoWaitForAds(ads.get());
+        if (!ads || !ads->adKeys())
+            co_return;
+        if (firstAccess)
+            ads->TryUpdateConversionValue(_saveData->interstitialCount, _saveData->rewardedCount,
+                                          _saveData->firstOpenTime);
+    } else {
+        OnAdsStarted(firstAccess);
+    }
+    // The player may have answered already, from the settings, while the ad network was starting.
+    if (ads->NeedGdprDialog && !_consentDialogUp && !engine::sdk::MaxSdk::IsUserConsentSet())
         co_yield CoShowGdprDialog();
 }
 
-// The dialog covers the game until the user accepts; only then is consent recorded in the SDK.
+// The ad service's start, past the patience of the analytics; without an SDK key it never ends.
+Routine SystemService::CoWaitForAds(AdService* ads) {
+    Ref<AdService> alive(ads);
+    while (alive && !alive->adKeys())
+        co_yield nullptr;
+}
+
+void SystemService::OnAdsStarted(bool firstAccess) {
+    AdService* ads = adService.get();
+    if (firstAccess)
+        ads->TryUpdateConversionValue(_saveData->interstitialCount, _saveData->rewardedCount,
+                                      _saveData->firstOpenTime);
+    InitializeFirebase(ads->IsInChina);
+}
+
+void SystemService::ShowConsentDialog() {
+    if (_consentDialogUp)
+        return;
+    _consentDialogUp = true;
+    StartCoroutine(CoShowGdprDialog());
+}
+
+int SystemService::InterstitialIntervalSeconds() const {
+    if (!firebase)
+        return kDefaultInterstitialInterval;
+    return std::max(0, firebase->GetConfigInt(kInterstitialIntervalKey, kDefaultInterstitialInterval));
+}
+
+// The dialog covers the game until the player answers; only the answer given is recorded in the
+// SDK, and the game waits meanwhile (ConsentPending).
 Routine SystemService::CoShowGdprDialog() {
+    _consentDialogUp = true;
     auto prefab = Resources::Load<Prefab>(kGdprDialogPath);
     if (!prefab) {
         Log::Error(std::string("[SystemService.CoShowGdprDialog] the dialog template \"") + kGdprDialogPath +
                    "\" is missing; consent stays unasked");
+        _consentDialogUp = false;
         co_return;
     }
     GameObject* object = engine::Instantiate(prefab->root(), canvasTransform.get());
@@ -139,14 +207,18 @@ Routine SystemService::CoShowGdprDialog() {
         Log::Error(std::string("[SystemService.CoShowGdprDialog] \"") + kGdprDialogPath +
                    "\" has no GdprDialog");
         Object::Destroy(object);
+        _consentDialogUp = false;
         co_return;
     }
     dialog->ShowBlackScreen();
     co_yield dialog->CoShow();
+    bool accepted = dialog->accepted;
     Object::Destroy(object);
-    engine::sdk::MaxSdk::SetHasUserConsent(true);
-    firebase->AddEvent("zp_gdpr_accept");
-    Log::Info(std::string("Accept Gdpr: ") + (engine::sdk::MaxSdk::HasUserConsent() ? "True" : "False"));
+    engine::sdk::MaxSdk::SetHasUserConsent(accepted);
+    firebase->AddEvent(accepted ? "zp_gdpr_accept" : "zp_gdpr_decline");
+    Log::Info(std::string(accepted ? "Accept Gdpr: " : "Decline Gdpr: ") +
+              (engine::sdk::MaxSdk::HasUserConsent() ? "True" : "False"));
+    _consentDialogUp = false;
 }
 
 void SystemService::InitializeFirebase(bool isInChina) {
@@ -161,6 +233,7 @@ void SystemService::InitializeFirebase(bool isInChina) {
 // Play time is real time (slow motion does not slow it) without the time ads are on screen;
 // a long stall counts as one maximum frame step.
 void SystemService::Update() {
+    FollowScreenSize();
     if (_saveData && !AdPlaying())
         _saveData->totalPlayTime += std::min(Time::unscaledDeltaTime, Time::maximumDeltaTime);
     if (AdService* ads = adService.get())
@@ -173,6 +246,8 @@ void SystemService::OnApplicationPause(bool paused) {
         if (!_inSuspend) {
             _inSuspend = true;
             suspendStartTime = now();
+            // A phone may end a paused game without another word: the play time is kept now.
+            Save();
         }
     } else if (_inSuspend) {
         _inSuspend = false;

@@ -35,6 +35,11 @@ class SystemService : public Behaviour, public IVibrator {
 public:
     static constexpr const char* kSaveDataKey = "Pelto.HyperCasual.SystemService.SaveData";
     static constexpr const char* kFpsViewPath = "Pelto/Prefabs/FpsView";
+    // Analytics wait this long (real seconds) for the ad network before they start without it.
+    static constexpr float kAdStartPatience = 3.0f;
+    // The remote-configuration key of the shortest time between interstitials, in seconds.
+    static constexpr const char* kInterstitialIntervalKey = "interstitial_interval_s";
+    static constexpr int kDefaultInterstitialInterval = 30;
     using Clock = std::chrono::steady_clock;
     struct SaveData;
 
@@ -85,6 +90,15 @@ public:
     float PhysicalDpi() const { return physicalDpi; }
     IVibrator& Vibrator() { return *this; }
 
+    // True while the consent dialog is up: the game waits for the player's answer, and no attempt
+    // starts or ends meanwhile. The dialog comes as soon as the ad network says consent rules
+    // apply; nothing else holds the game up.
+    bool ConsentPending() const { return _consentDialogUp; }
+    // Opens the consent dialog again (the settings screen's privacy choice).
+    void ShowConsentDialog();
+    // The shortest time between interstitials, from the remote configuration.
+    int InterstitialIntervalSeconds() const;
+
     // Level analytics, called by the level loop.
     void OnLevelStart();
     void OnLevelEnd();
@@ -127,6 +141,8 @@ public:
     // Rendering quality.
     float UpdateResolution(float dpi, int msaa);
     void TryChangeResolution(double avgFrameTime);
+    // After the window's size changed: the resolution again for the new size.
+    void FollowScreenSize();
 
     // Writes the system record to the preferences store and the store to disk.
     void Save();
@@ -144,6 +160,8 @@ protected:
 
 private:
     Routine CoStart(bool firstAccess);
+    Routine CoWaitForAds(AdService* ads);
+    void OnAdsStarted(bool firstAccess);
     Routine CoShowGdprDialog();
     void InitializeFirebase(bool isInChina);
     void LoadSaveData();
@@ -161,6 +179,7 @@ private:
     Clock::time_point suspendStartTime{};
     int levelStartFrame = 0;
     bool _inSuspend = false;
+    bool _consentDialogUp = false;
     int physicalWidth = 0;
     int physicalHeight = 0;
     float physicalDpi = 0.0f;

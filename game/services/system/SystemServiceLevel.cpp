@@ -48,6 +48,8 @@ void SystemService::ReportLevelEnd(const char* logPrefix, bool failed) {
             firebase->AddEvent(EventType::LevelEnd, std::move(parameters));
     }
     TryChangeResolution(m);
+    // The play time of the attempt is kept at once, not only when something else saves the record.
+    Save();
 }
 
 // Once per installation, the first interstitial after enough play asks for a store review instead.

@@ -14,10 +14,22 @@ float SystemService::UpdateResolution(float dpi, int msaa) {
     Log::Info(choice.log);
     if (choice.assetIndex < 0)
         Log::Warning("[SystemService.UpdateResolution] resolutionSettings.urpAssets of \"" + GetName() +
-                   "\" holds no quality asset: the rendering quality stays as it is");
+                     "\" holds no quality asset: the rendering quality stays as it is");
     ApplyResolution(table, choice);
     renderScale = choice.renderScale;
     return physicalDpi * renderScale;
+}
+
+// A resized window is a new screen: the same density and sample count are chosen for it again
+// (its shorter side may now be below the minimum, or its longer one need another shadow map). The
+// record keeps the density asked for; the window's size is not the player's setting.
+void SystemService::FollowScreenSize() {
+    int width = engine::Screen::physicalWidth(), height = engine::Screen::physicalHeight();
+    if (!_saveData || (width == physicalWidth && height == physicalHeight))
+        return;
+    physicalWidth = width;
+    physicalHeight = height;
+    UpdateResolution(_saveData->urpDpi, _saveData->msaa);
 }
 
 void SystemService::TryChangeResolution(double avgFrameTime) {

@@ -102,30 +102,36 @@ Json AdServicesJson(const std::string& servicesPath) {
     return Json::array({service, wrapper});
 }
 
+// The decline is as plain as the accept: the same size, colour and weight, side by side in reach.
 Json GdprDialogPrefabJson() {
     Json ink = Rgba(0.93f, 0.93f, 0.95f, 1);
+    Json answer = Rgba(0.22f, 0.42f, 0.7f, 1);
     Json body = Stretched(
         "Body", 0.08f, 0.42f, 0.92f, 0.8f, Json::array(),
         Json::array(
             {Stretched("Title", 0, 0.72f, 1, 1,
                        Json::array({ui::Label("Your privacy", 96, 40, kMiddleCenter, ink)})),
              Stretched("Message", 0, 0, 1, 0.68f,
-                       Json::array({ui::Label("We and our advertising partners use data from this device to "
-                                              "show you ads and to measure them. Read our privacy policy "
-                                              "to learn more. Tap Accept to agree and start playing.",
+                       Json::array({ui::Label("We and our advertising partners would like to use data from "
+                                              "this device to show you ads that suit you and to measure "
+                                              "them. If you decline, you still play everything, with ads "
+                                              "that are not personalised. You can change your choice at any "
+                                              "time in Settings.",
                                               52, 24, kUpperLeft, ink)}))}));
-    Json screen = Stretched("BlackScreen", 0, 0, 1, 1, Json::array({ui::Panel(Rgba(0, 0, 0, 1), true)}),
-                            Json::array({body,
-                                         DialogButton("PrivacyPolicyButton", "Privacy policy", 0.25f, 0.32f,
-                                                      Rgba(0.2f, 0.2f, 0.24f, 1), Rgba(0.85f, 0.9f, 1, 1)),
-                                         DialogButton("AcceptButton", "Accept", 0.14f, 0.22f,
-                                                      Rgba(0.2f, 0.62f, 0.36f, 1), Rgba(1, 1, 1, 1))}));
+    Json screen = Stretched(
+        "BlackScreen", 0, 0, 1, 1, Json::array({ui::Panel(Rgba(0, 0, 0, 1), true)}),
+        Json::array({body,
+                     DialogButton("PrivacyPolicyButton", "Privacy policy", 0.33f, 0.39f,
+                                  Rgba(0.2f, 0.2f, 0.24f, 1), Rgba(0.85f, 0.9f, 1, 1)),
+                     DialogButton("AcceptButton", "Accept", 0.22f, 0.3f, answer, Rgba(1, 1, 1, 1)),
+                     DialogButton("DeclineButton", "Decline", 0.12f, 0.2f, answer, Rgba(1, 1, 1, 1))}));
     Json dialog = Stretched(
         "GdprDialog", 0, 0, 1, 1,
         Json::array({Component("GdprDialog",
                                {{"blackScreen", Ref("BlackScreen")},
                                 {"privacyPolicyButton", Ref("BlackScreen/PrivacyPolicyButton", "Button")},
                                 {"acceptButton", Ref("BlackScreen/AcceptButton", "Button")},
+                                {"declineButton", Ref("BlackScreen/DeclineButton", "Button")},
                                 {"privacyPolicyUrl", kPrivacyPolicyUrl}})}),
         Json::array({screen}));
     return dialog;

@@ -33,9 +33,20 @@ void AddBinaryForms(std::vector<GeneratedFile>& files) {
 
 }  // namespace
 
+std::filesystem::path BenchLevelFolder(const std::filesystem::path& levelDesigns) {
+    std::filesystem::path folder = levelDesigns.lexically_normal();
+    if (!folder.has_filename())
+        folder = folder.parent_path();
+    return folder.parent_path() / "bench-levels";
+}
+
 std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDesigns) {
     // Read first: a refused design stops the generator before it writes anything.
     std::vector<LevelDesign> designs = LoadLevelDesigns(levelDesigns);
+    std::filesystem::path benchFolder = BenchLevelFolder(levelDesigns);
+    std::vector<LevelDesign> benchDesigns;
+    if (std::filesystem::is_directory(benchFolder))
+        benchDesigns = LoadLevelDesigns(benchFolder);
     std::vector<GeneratedFile> files{
         {"Meshes/Humanoid.mesh.json", JsonText(HumanoidMeshJson())},
         {"Animations/Idle.anim.json", JsonText(IdleClipJson())},
@@ -70,7 +81,7 @@ std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDes
         files.push_back(std::move(sprite));
     for (GeneratedFile& quality : RenderQualityAssets())
         files.push_back(std::move(quality));
-    for (GeneratedFile& level : LevelFiles(designs))
+    for (GeneratedFile& level : LevelFiles(designs, benchDesigns))
         files.push_back(std::move(level));
     AddBinaryForms(files);
     return files;

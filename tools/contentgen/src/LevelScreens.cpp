@@ -3,7 +3,8 @@
 // window at the sides) while the corners and the thumb-sized buttons keep their places. The level label sits
 // at the top centre below the status bar, the retry button in the top-right corner beside it, the clear
 // emblem and the fail mark in the middle, the replay's next button low in the thumb's reach and
-// the damage flash over everything. Nothing but the buttons takes the pointer, so drags reach
+// the damage flash over everything; the settings gear low on the left opens its card over
+// all of it. Nothing but the buttons (and the open settings) takes the pointer, so drags reach
 // the fighter's handles through the screens.
 #include "contentgen/CharacterPrefab.h"
 #include "contentgen/Content.h"
@@ -145,6 +146,63 @@ Json DamageFlash() {
     return flash;
 }
 
+// A plain wide button of the settings card with its label.
+Json SettingsButton(const std::string& name, const std::string& label, float below) {
+    return Element(name, TopCentre(700, 150, below),
+                   Json::array({Picture("Sprites/ui_label_back", Rgba(0.22f, 0.42f, 0.7f, 1), true),
+                                Component("Button", Json::object())}),
+                   Json::array({Element("Text", Fill(30, 12),
+                                        Json::array({Label(label, 64, 28, kMiddleCenter, White())}))}));
+}
+
+// The vibration row: its name on the left, the switch on the right.
+Json VibrationRow(const std::string& at) {
+    std::string button = at + "/Switch";
+    Json vibration = Component("VibrationButton", {{"root", Ref(button, "RectTransform")},
+                                                   {"button", Ref(button, "Button")},
+                                                   {"iconImage", Ref(button, "Image")},
+                                                   {"onSprite", "Sprites/ui_vibration_on"},
+                                                   {"offSprite", "Sprites/ui_vibration_off"},
+                                                   {"on", true}});
+    return Element("Vibration", TopCentre(700, 170, 250), Json::array(),
+                   Json::array({Element("Text", {0, 0, 0.6f, 1, 0, 0.5f, 0, 0, 10, 0},
+                                        Json::array({Label("振动", 72, 32, kMiddleLeft, White())})),
+                                Element("Switch", {1, 0.5f, 1, 0.5f, 1, 0.5f, 240, 150, 0, 0},
+                                        Json::array({Picture("Sprites/ui_vibration_on", White(), true),
+                                                     Component("Button", Json::object()), vibration}))}));
+}
+
+// The gear opens the card; a shade over the whole screen keeps taps from the level behind it.
+Json SettingsScreen(const std::string& at) {
+    std::string card = at + "/Panel/Card";
+    Json screen =
+        Component("SettingsScreen", {{"_root", Ref(at + "/Panel")},
+                                     {"_openButton", Ref(at + "/Gear", "Button")},
+                                     {"_closeButton", Ref(card + "/Close", "Button")},
+                                     {"_vibration", Ref(card + "/Vibration/Switch", "VibrationButton")},
+                                     {"_privacyChoiceButton", Ref(card + "/PrivacyChoice", "Button")},
+                                     {"_privacyPolicyButton", Ref(card + "/PrivacyPolicy", "Button")},
+                                     {"_versionText", Ref(card + "/Version", "Text")},
+                                     {"_privacyPolicyUrl", "https://example.com/slowstrike/privacy"}});
+    // Low on the left, above the banner strip and clear of the replay's badge and next button.
+    Json gear = Element(
+        "Gear", BottomLeft(150, 150, 40, 240),
+        Json::array({Picture("Sprites/ui_gear", White(), true), Component("Button", Json::object())}));
+    Json title = Element("Title", TopCentre(700, 140, 70),
+                         Json::array({Label("设置", 96, 40, kMiddleCenter, White())}));
+    Json version = Element("Version", TopCentre(700, 90, 850),
+                           Json::array({Label("版本", 48, 24, kMiddleCenter, Rgba(0.75f, 0.78f, 0.85f, 1))}));
+    Json cardJson = Element("Card", Centre(860, 1180, 0, 40),
+                            Json::array({Picture("", Rgba(0.1f, 0.11f, 0.16f, 0.97f), true)}),
+                            Json::array({title, VibrationRow(card + "/Vibration"),
+                                         SettingsButton("PrivacyChoice", "隐私选项", 460),
+                                         SettingsButton("PrivacyPolicy", "隐私政策", 650), version,
+                                         SettingsButton("Close", "关闭", 990)}));
+    Json panel =
+        Element("Panel", Fill(), Json::array({Picture("", Backing(0.6f), true)}), Json::array({cardJson}));
+    return Element("Settings", Fill(), Json::array({screen}), Json::array({gear, panel}));
+}
+
 }  // namespace
 
 Json LevelScreensJson(const std::string& managerPath) {
@@ -155,7 +213,8 @@ Json LevelScreensJson(const std::string& managerPath) {
                                            {"_clearLevel", Ref(canvasPath + "/Clear", "UiClearLevel")},
                                            {"_failLevel", Ref(canvasPath + "/Fail", "UiFailLevel")},
                                            {"_damageImage", Ref(canvasPath + "/Damage", "Image")},
-                                           {"_replay", Ref(canvasPath + "/Replay", "UiReplay")}});
+                                           {"_replay", Ref(canvasPath + "/Replay", "UiReplay")},
+                                           {"_settings", Ref(canvasPath + "/Settings", "SettingsScreen")}});
     // Above the fighter's handle canvas, so the retry and next buttons take their taps first.
     Json canvas;
     canvas["name"] = "Canvas";
@@ -164,9 +223,9 @@ Json LevelScreensJson(const std::string& managerPath) {
                                                                    {"screenMatchMode", kExpand}})});
     // Later siblings draw on top: the clear and fail screens' shades go under the label and the
     // retry button, which stay bright (and tappable) over them; the flash goes over everything.
-    canvas["children"] =
-        Json::array({Header(), ClearScreen(canvasPath), FailScreen(canvasPath), LevelLabel(canvasPath),
-                     RetryButton(), ReplayScreen(canvasPath), DamageFlash()});
+    canvas["children"] = Json::array({Header(), ClearScreen(canvasPath), FailScreen(canvasPath),
+                                      LevelLabel(canvasPath), RetryButton(), ReplayScreen(canvasPath),
+                                      DamageFlash(), SettingsScreen(canvasPath + "/Settings")});
     Json object;
     object["name"] = "UiManager";
     object["components"] = Json::array({manager});

@@ -1,7 +1,7 @@
 // The pictures of the level screens, drawn as flat shapes: the label's backing pill, the round
-// retry button, the spinning clear emblem, the fail mark, the next button, the replay dot and the
-// damage flash's vignette. Tints come from the scene; most pictures are white where they are
-// to be tinted.
+// retry button, the spinning clear emblem, the fail mark, the next button, the replay dot, the
+// damage flash's vignette, the settings gear and the vibration switch. Tints come from the scene; most
+// pictures are white where they are to be tinted.
 #include <cmath>
 
 #include "contentgen/Content.h"
@@ -135,6 +135,43 @@ std::string FlashVignette() {
     return painter.Png();
 }
 
+// A dark disc with a white rim and a white cog: eight teeth round a ring.
+std::string Gear() {
+    SpritePainter painter(160, 160);
+    Vector2 c{80, 80};
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 76); }, Color(kWhite.r, kWhite.g, kWhite.b, 0.95f));
+    painter.Fill([c](Vector2 p) { return s::Circle(p, c, 69); }, Color(kInk.r, kInk.g, kInk.b, 0.85f));
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        float radians = tooth * engine::Mathf::PI / 4.0f;
+        Vector2 out{std::cos(radians), std::sin(radians)};
+        painter.Fill([c, out](Vector2 p) { return s::Capsule(p, c + out * 30.0f, c + out * 44.0f, 15); },
+                     kWhite);
+    }
+    painter.Fill([c](Vector2 p) { return std::abs(s::Circle(p, c, 29)) - 9; }, kWhite);
+    return painter.Png();
+}
+
+// A switch: a pill with its knob to the right and a green track when on, to the left and grey
+// when off; a phone with two shake marks on the knob side says what it switches.
+std::string VibrationSwitch(bool on) {
+    SpritePainter painter(240, 150);
+    Color track = on ? Color(0.22f, 0.7f, 0.4f, 1) : Color(0.4f, 0.42f, 0.47f, 1);
+    painter.Fill([](Vector2 p) { return s::RoundedBox(p, {120, 75}, {112, 52}, 52); }, track);
+    Vector2 knob{on ? 172.0f : 68.0f, 75.0f};
+    painter.Fill([knob](Vector2 p) { return s::Circle(p, knob, 44); }, kWhite);
+    painter.Fill([knob](Vector2 p) { return s::RoundedBox(p, knob, {13, 22}, 4); }, track);
+    painter.Fill([knob](Vector2 p) { return s::RoundedBox(p, knob, {8, 16}, 2); }, kWhite);
+    if (on) {
+        for (float side : {-1.0f, 1.0f})
+            painter.Fill(
+                [knob, side](Vector2 p) {
+                    return s::Capsule(p, knob + Vector2{side * 22, -12}, knob + Vector2{side * 22, 12}, 5);
+                },
+                track);
+    }
+    return painter.Png();
+}
+
 }  // namespace
 
 std::vector<GeneratedFile> LevelScreenSprites() {
@@ -148,6 +185,9 @@ std::vector<GeneratedFile> LevelScreenSprites() {
         {"Sprites/ui_dot.png", Dot()},
         {"Sprites/ui_save_button.png", SaveButton()},
         {"Sprites/ui_flash.png", FlashVignette()},
+        {"Sprites/ui_gear.png", Gear()},
+        {"Sprites/ui_vibration_on.png", VibrationSwitch(true)},
+        {"Sprites/ui_vibration_off.png", VibrationSwitch(false)},
     };
 }
 

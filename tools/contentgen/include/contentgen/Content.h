@@ -27,8 +27,13 @@ Json GruntPrefabJson();
 struct LevelDesign;
 Json LevelPrefabJson(const LevelDesign& design);
 Json LevelTimelineJson(const LevelDesign& design);
-// Every level's files (template, timeline, ground material) and the level list naming them.
-std::vector<GeneratedFile> LevelFiles(const std::vector<LevelDesign>& designs);
+// Every level's files (template, timeline, ground material) and the level list naming them; the
+// bench levels' files too, which the list leaves out.
+std::vector<GeneratedFile> LevelFiles(const std::vector<LevelDesign>& designs,
+                                      const std::vector<LevelDesign>& benchDesigns = {});
+// The bench levels' design files sit in bench-levels/ beside the levels' folder: levels that
+// benchmarks load by name and players never meet. None when there is no such folder.
+std::filesystem::path BenchLevelFolder(const std::filesystem::path& levelDesigns);
 // The main scene: camera, services and the game manager with its managers.
 Json MainSceneJson();
 // The UI manager's object with the level screens' canvas; managerPath is where the object sits

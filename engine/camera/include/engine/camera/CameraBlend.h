@@ -16,7 +16,9 @@ struct CameraBlendDefinition {
     float m_Time = 2.0f;
 
     static void DescribeFields(RecordFields<CameraBlendDefinition>& f) {
-        f.Field("m_Style", &CameraBlendDefinition::m_Style).Field("m_Time", &CameraBlendDefinition::m_Time);
+        f.Field("m_Style", &CameraBlendDefinition::m_Style)
+            .Field("m_Time", &CameraBlendDefinition::m_Time)
+            .Within(0.0, kMaxContentSeconds);
     }
 
     bool IsCut() const { return m_Style == Style::Cut || m_Time <= 0.0f; }

@@ -23,7 +23,9 @@ public:
             .Field("m_UpdateMethod", &DollyCart::m_UpdateMethod)
             .Field("m_PositionUnits", &DollyCart::m_PositionUnits)
             .Field("m_Speed", &DollyCart::m_Speed)
-            .Field("m_Position", &DollyCart::m_Position);
+            .Within(-kMaxContentSpeed, kMaxContentSpeed)
+            .Field("m_Position", &DollyCart::m_Position)
+            .Within(-kMaxContentDistance, kMaxContentDistance);
     }
 
     // Standardises the position on the path and places the object there.

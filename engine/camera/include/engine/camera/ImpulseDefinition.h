@@ -13,8 +13,11 @@ struct ImpulseTimeEnvelope {
 
     static void DescribeFields(RecordFields<ImpulseTimeEnvelope>& f) {
         f.Field("m_AttackTime", &ImpulseTimeEnvelope::m_AttackTime)
+            .Within(0.0, kMaxContentSeconds)
             .Field("m_SustainTime", &ImpulseTimeEnvelope::m_SustainTime)
-            .Field("m_DecayTime", &ImpulseTimeEnvelope::m_DecayTime);
+            .Within(0.0, kMaxContentSeconds)
+            .Field("m_DecayTime", &ImpulseTimeEnvelope::m_DecayTime)
+            .Within(0.0, kMaxContentSeconds);
     }
 
     // 0 before the start and after the end, 1 during the sustain.

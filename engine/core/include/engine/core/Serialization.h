@@ -18,6 +18,12 @@ namespace engine {
 
 using Json = nlohmann::json;
 
+// What content numbers may be (TypeBuilder::Within): no level lasts an hour, spans 100 km or moves
+// anything at 1 km/s, and a float still steps through every one of these ranges.
+constexpr double kMaxContentSeconds = 3600.0;
+constexpr double kMaxContentDistance = 100000.0;
+constexpr double kMaxContentSpeed = 1000.0;
+
 // A content file that does not say what the loader needs. The message names the file, the
 // object path and the field.
 class ContentError : public std::runtime_error {
@@ -74,7 +80,25 @@ struct RecordFields {
                            }});
         return *this;
     }
+
+    // The field just described must lie in [low, high] (see TypeBuilder::Within).
+    RecordFields& Within(double low, double high);
 };
+
+namespace detail {
+// Fails unless `json` (a number, or each number of an array) lies in [low, high].
+void CheckWithin(const Json& json, double low, double high, LoadContext& ctx);
+}  // namespace detail
+
+template <typename T>
+RecordFields<T>& RecordFields<T>::Within(double low, double high) {
+    Entry& entry = entries.back();
+    entry.read = [read = std::move(entry.read), low, high](T& record, const Json& json, LoadContext& ctx) {
+        detail::CheckWithin(json, low, high, ctx);
+        read(record, json, ctx);
+    };
+    return *this;
+}
 
 // A record with its own field list (a serializable struct inside a component).
 template <typename T>

@@ -52,6 +52,19 @@ public:
         return *this;
     }
 
+    // The field just described must lie in [low, high] (each number of it, for a vector): content
+    // numbers beyond what the game can step through (a speed of -2^31, a position of 2^32) would
+    // freeze a level or overflow, so they are refused at load, naming file, object and field.
+    TypeBuilder& Within(double low, double high) {
+        FieldInfo& field = info_.fields.back();
+        field.read = [read = std::move(field.read), low, high](Object& object, const Json& json,
+                                                               LoadContext& ctx) {
+            detail::CheckWithin(json, low, high, ctx);
+            read(object, json, ctx);
+        };
+        return *this;
+    }
+
 private:
     TypeInfo& info_;
 };

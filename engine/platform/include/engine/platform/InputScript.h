@@ -46,6 +46,8 @@ public:
     int nextFrame() const { return frame_; }
     bool finished() const;
     const std::vector<Event>& events() const { return events_; }
+    // How many of the events have been delivered so far.
+    size_t delivered() const { return next_; }
 
 private:
     std::vector<Event> events_;

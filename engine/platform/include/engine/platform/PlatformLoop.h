@@ -38,6 +38,10 @@ public:
     // signal came (StopSignals).
     bool PumpEvents();
     bool quitRequested() const;
+    // Once the game has loaded what it shows first, before its first frame: readies the renderer
+    // (RenderSystem::Prepare), so that the first frame costs no more than the ones after it.
+    // Nothing in a run that draws nothing.
+    void Prepare();
 
     // Throws in a run that draws nothing (see rendering()).
     RenderSystem& renderer();

@@ -39,6 +39,7 @@ public:
     static void DescribeType(TypeBuilder<ParticleSystem>& t) {
         t.Field("burstCount", &ParticleSystem::burstCount)
             .Field("startLifetime", &ParticleSystem::startLifetime)
+            .Within(0.0, kMaxContentSeconds)
             .Field("startSpeed", &ParticleSystem::startSpeed)
             .Field("spreadAngle", &ParticleSystem::spreadAngle)
             .Field("gravityModifier", &ParticleSystem::gravityModifier)

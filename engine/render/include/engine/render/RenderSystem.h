@@ -63,8 +63,15 @@ public:
     // Builds the draw list only, without GL (benchmarks, diagnostics).
     void BuildDrawList(Scene& scene);
     void RenderFrame(Scene& scene);
-    // Scales the final frame onto the window's framebuffer and swaps; nothing without a display.
+    // Scales the final frame onto the window's framebuffer and swaps; without a display, waits for
+    // the frame's rasterising, as a window's swap does.
     void Present();
+    // Readies what the coming frames draw before they draw it: the frame's buffers at the active
+    // quality, a GPU copy of every mesh and texture loaded since the last call, and the driver's
+    // compiled state for each way the passes draw (a software driver compiles it at the first draw
+    // of each, some milliseconds apiece). Call before the first frame, once the game has read what
+    // its first level needs; later calls upload only what was loaded since.
+    void Prepare();
 
     // The final frame as RGBA bytes, rows from the bottom up. False before the first frame.
     bool ReadPixels(std::vector<Color32>& pixels, PixelSize& size);
@@ -89,6 +96,7 @@ private:
         OverlayHook hook;
     };
     void RunOverlays(const OverlayPass& pass);
+    void FinishOffscreenFrame();
 
     std::shared_ptr<GraphicsContext> context_;
     std::unique_ptr<Backend> backend_;
@@ -97,6 +105,7 @@ private:
     std::vector<Overlay> overlays_;
     int nextOverlayId_ = 1;
     bool hasFrame_ = false;
+    bool warmedUp_ = false;
 };
 
 // Adds the effects step and the frame render to the loop's render phase.

@@ -22,6 +22,7 @@ public:
 
     static void DescribeType(TypeBuilder<TrailRenderer>& t) {
         t.Field("time", &TrailRenderer::time)
+            .Within(0.0, kMaxContentSeconds)
             .Field("minVertexDistance", &TrailRenderer::minVertexDistance)
             .Field("startWidth", &TrailRenderer::startWidth)
             .Field("endWidth", &TrailRenderer::endWidth)

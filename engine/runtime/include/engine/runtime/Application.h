@@ -14,9 +14,15 @@ struct Application {
     static inline std::string productName = "Slowstrike";
     // The engine the application runs on (it shares the project's version).
     static inline std::string engineName = "Slowstrike engine";
-    // Set by the build configuration: development builds carry the debug tools. Tests may
-    // switch it to see a release build's behaviour.
+    // Set by the build configuration: whether this build carries the development tools at all
+    // (the debug panel and keys). A release build never has them.
+    static const bool hasDevelopmentTools;
+    // Whether this run has the development tools on: a build that has them, started for
+    // development (the game's --dev). Off by default, so a player never meets them. Tests may
+    // switch it to see either behaviour.
     static bool isDevelopmentBuild;
+    // Turns the development tools on for this run; throws std::logic_error in a build without them.
+    static void EnableDevelopmentTools();
     static inline bool isEditor = false;
 
     // The folder for saves and caches. A setting (command line or SLOWSTRIKE_DATA_DIR);

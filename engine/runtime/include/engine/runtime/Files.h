@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -27,7 +28,15 @@ std::optional<std::filesystem::path> KeepBroken(const std::filesystem::path& pat
 // Temporaries of processes that still run are left alone. Returns how many were removed.
 int RemoveStaleTemporaries(const std::filesystem::path& folder);
 
-// The whole file, or nothing when it does not exist. Throws when it exists but cannot be read.
-std::optional<std::string> ReadText(const std::filesystem::path& path);
+// The most any file the game reads may hold (the largest of ours is a few hundred KiB).
+constexpr std::uintmax_t kMaxReadBytes = std::uintmax_t{64} << 20;
+
+// Throws std::runtime_error naming the file unless it is a regular file (links followed) of at most
+// `maxBytes`: for readers that open the file themselves (sounds, images, fonts).
+void CheckReadable(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadBytes);
+
+// The whole file, or nothing when it does not exist. Throws when it exists but cannot be read, or
+// is not a regular file of at most `maxBytes` (a link to /dev/zero, a pipe, a folder).
+std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadBytes);
 
 }  // namespace engine::files

@@ -37,9 +37,10 @@ struct AnalyticsSettings {
 // The analytics SDK of the game: events with typed parameters and user properties, kept on the
 // device in an SQLite database in the persistent data folder (the one place a later uploader
 // would read from). Logging only appends to this frame's batch in memory; at the start of the
-// next frame the batch goes to a writer thread, which stores it in one transaction. A database
-// that cannot be opened or written is logged once as an error and the store goes on in memory.
-// All calls come from the main thread.
+// next frame the batch goes to a writer thread, which stores it in one transaction. A batch the
+// database refuses for a while (locked, a full disk) is kept and tried again; a file that is not a
+// database is moved aside for a new one; only a file that cannot be opened at all is logged as an
+// error and the session goes on in memory. All calls come from the main thread.
 class Analytics {
 public:
     // The standard event and parameter names.
@@ -58,7 +59,8 @@ public:
     static void LogEvent(std::string_view name, std::vector<Parameter>&& parameters);
     static void SetUserProperty(std::string_view key, std::string_view value);
 
-    // Hands this frame's batch to the writer and waits until everything logged so far is stored.
+    // Hands this frame's batch to the writer and waits until everything logged so far is stored
+    // (at most ten seconds while the database refuses writes).
     static void Flush();
     // Flushes and closes the database; the next call opens it again (in the data folder of then).
     static void Shutdown();

@@ -15,13 +15,16 @@ struct SdkConfiguration {
     ConsentDialogState consentDialogState = ConsentDialogState::Unknown;
 };
 
-// The ad an event is about. Only the revenue (dollars, 0 when unknown) carries a figure.
+// The ad an event is about. Only the revenue (dollars, 0 when unknown) carries a figure. An ad is
+// personalised only when the user has given consent; otherwise the network serves a
+// non-personalised one.
 struct AdInfo {
     std::string adUnitIdentifier;
     std::string adFormat;
     std::string networkName;
     std::string placement;
     double revenue = 0.0;
+    bool personalised = false;
 };
 
 struct ErrorInfo {

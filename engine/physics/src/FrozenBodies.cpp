@@ -1,0 +1,36 @@
+#include "SubStepPlan.h"
+
+namespace engine {
+
+namespace {
+
+btVector3 Inverted(const btVector3& v) {
+    return {v.x() != 0 ? 1 / v.x() : 0, v.y() != 0 ? 1 / v.y() : 0, v.z() != 0 ? 1 / v.z() : 0};
+}
+
+}  // namespace
+
+FrozenBodies::FrozenBodies(const std::vector<btRigidBody*>& bodies) {
+    saved_.reserve(bodies.size());
+    for (btRigidBody* body : bodies) {
+        btScalar inverseMass = body->getInvMass();
+        saved_.push_back({body, body->getActivationState(), body->getDeactivationTime(),
+                          body->getCollisionFlags(), inverseMass != 0 ? 1 / inverseMass : 0,
+                          Inverted(body->getInvInertiaDiagLocal())});
+        body->setMassProps(0, btVector3(0, 0, 0));
+        body->setCollisionFlags(body->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body->forceActivationState(DISABLE_SIMULATION);
+    }
+}
+
+FrozenBodies::~FrozenBodies() {
+    for (const Saved& s : saved_) {
+        s.body->setMassProps(s.mass, s.inertia);
+        s.body->setCollisionFlags(s.collisionFlags);
+        s.body->updateInertiaTensor();
+        s.body->forceActivationState(s.activationState);
+        s.body->setDeactivationTime(s.deactivationTime);
+    }
+}
+
+}  // namespace engine
