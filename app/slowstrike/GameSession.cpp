@@ -11,6 +11,9 @@
 #include "ProcessMemory.h"
 #include "StateDump.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/ExpertPoser.h"
+#include "autoplay/NewcomerPoser.h"
+#include "autoplay/Playtest.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Instantiate.h"
@@ -26,11 +29,14 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "flow/GameManager.h"
 #include "flow/GameTypes.h"
+#include "flow/LevelManager.h"
 #include "flow/MainManager.h"
 #include "random/GameRandom.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
+#include "state/LevelList.h"
 #include "state/LevelData.h"
 #ifdef __EMSCRIPTEN__
 #include "WebHooks.h"
@@ -104,8 +110,13 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
     if (!options.autoplay)
         return nullptr;
     bool reportMemory = options.reportMemory;
+    std::unique_ptr<Poser> poser;
+    if (options.autoplayNewcomer)
+        poser = std::make_unique<NewcomerPoser>();
+    else
+        poser = std::make_unique<ExpertPoser>(options.autoplayMistake);
     return std::make_unique<AutoPlayer>(
-        options.levels, options.autoplayMistake, [reportMemory](const AutoPlayer::Attempt& a) {
+        options.levels, std::move(poser), [reportMemory](const AutoPlayer::Attempt& a) {
             std::printf("[AutoPlay] attempt %d: %s %s%s, game time %.2f s, wall time %.2f s", a.attempts,
                         a.level.c_str(), a.cleared ? "cleared" : "failed",
                         a.replayShown ? " (replay shown)" : "", a.gameTime, a.wallSeconds);
@@ -116,6 +127,41 @@ std::unique_ptr<AutoPlayer> MakeAutoPlayer(const Options& options) {
             std::printf("\n");
             std::fflush(stdout);
         });
+}
+
+// The playtest plays every level of the list, whichever test group the save is in, each level in
+// turn being the only one the level manager knows.
+std::unique_ptr<Playtest> MakePlaytest(const Options& options) {
+    if (!options.playtest)
+        return nullptr;
+    auto list = engine::Resources::Load<LevelList>("Levels/LevelList");
+    if (!list || list->names.empty())
+        throw std::runtime_error("the playtest found no levels in Levels/LevelList");
+    auto chooseLevel = [](const std::string& name) {
+        GameManager* game = GameManager::instance();
+        LevelManager* levels = game ? game->levelManager() : nullptr;
+        if (!levels)
+            return;
+        const std::shared_ptr<LevelList>& now = levels->levelList();
+        if (now && now->names.size() == 1 && now->names.front() == name)
+            return;
+        auto only = std::make_shared<LevelList>();
+        only->names = {name};
+        levels->SetLevelList(only);
+    };
+    auto progress = [](const std::string& line) {
+        std::fprintf(stderr, "[Playtest] %s\n", line.c_str());
+        std::fflush(stderr);
+    };
+    // A thousand attempts log far too much to read; what goes wrong still shows.
+    engine::Log::SetEcho(false);
+    engine::Log::Subscribe([](const std::string& line, const std::string&, engine::LogType type) {
+        if (type == engine::LogType::Error || type == engine::LogType::Exception)
+            std::fprintf(stderr, "%s\n", line.c_str());
+    });
+    std::fprintf(stderr, "[Playtest] %zu levels, %d attempts each as newcomer and as expert\n",
+                 list->names.size(), options.attempts);
+    return std::make_unique<Playtest>(list->names, options.attempts, chooseLevel, progress);
 }
 
 #ifndef __EMSCRIPTEN__
@@ -201,6 +247,7 @@ GameSession::GameSession(const Options& options)
     web_hooks::Watch(main_);
 #endif
     autoplayer_ = MakeAutoPlayer(options);
+    playtest_ = MakePlaytest(options);
     frameLimit_ = options.frames;
     if (!options.exportReplay.empty()) {
 #ifdef __EMSCRIPTEN__
@@ -277,6 +324,11 @@ bool GameSession::Step() {
         last_ = Clock::now();
         return true;
     }
+    if (playtest_) {
+        playtest_->Feed(main_ ? main_->data() : nullptr);
+        if (playtest_->finished())
+            return false;
+    }
     // While a replay pass is being exported the autoplayer keeps its finger off "next".
     if (autoplayer_ && !exportHoldsReplay()) {
         autoplayer_->Feed(main_ ? main_->data() : nullptr);
@@ -351,6 +403,15 @@ int GameSession::Finish() {
     if (!options_.dumpState.empty())
         DumpSceneState(scene_, options_.dumpState);
     int status = 0;
+    if (playtest_) {
+        double wall = std::chrono::duration<double>(Clock::now() - started_).count();
+        std::fprintf(stderr, "[Playtest] done in %.1f s wall time\n", wall);
+        std::string report =
+            options_.json ? Playtest::Json(playtest_->figures()) : Playtest::Table(playtest_->figures());
+        std::fwrite(report.data(), 1, report.size(), stdout);
+        std::fflush(stdout);
+        status = playtest_->finished() ? 0 : 1;
+    }
     if (autoplayer_) {
         double wall = std::chrono::duration<double>(Clock::now() - started_).count();
         std::printf("[AutoPlay] done: %d of %d attempts, %d cleared, %d failed, %.2f s wall time\n",

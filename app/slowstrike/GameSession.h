@@ -12,6 +12,7 @@
 #include "engine/platform/PlatformLoop.h"
 
 class AutoPlayer;
+class Playtest;
 class MainManager;
 class ReplayExporter;
 
@@ -62,6 +63,7 @@ private:
     std::unique_ptr<engine::PlatformLoop> platform_;
     MainManager* main_ = nullptr;
     std::unique_ptr<AutoPlayer> autoplayer_;
+    std::unique_ptr<Playtest> playtest_;
 #ifndef __EMSCRIPTEN__
     std::unique_ptr<ReplayExporter> exporter_;  // the browser build keeps replays otherwise
 #endif

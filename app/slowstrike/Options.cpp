@@ -40,14 +40,17 @@ void ParseWindowSize(std::string_view flag, std::string_view text, Options& opti
 const char* Usage() {
     return "usage: slowstrike [--headless [--no-render]] [--frames N] [--dt SECONDS] [--data-dir DIR]\n"
            "                  [--content DIR] [--screenshot FILE.png] [--script FILE] [--dump-state FILE]\n"
-           "                  [--settings DIR] [--offline] [--autoplay | --autoplay-mistake] [--levels N]\n"
+           "                  [--settings DIR] [--offline]\n"
+           "                  [--autoplay | --autoplay-mistake | --autoplay-newcomer] [--levels N]\n"
            "                  [--report-memory] [--export-replay FILE.mp4|FILE.webm] [--seed N]\n"
            "                  [--dump-poses FILE] [--window WxH] [--dev]\n"
+           "       slowstrike --headless [--no-render] --playtest [--attempts M] [--json] [--data-dir DIR]\n"
            "       slowstrike [--data-dir DIR] --analytics | --analytics-json\n";
 }
 
 Options ParseOptions(int argc, char** argv) {
     Options options;
+    bool attemptsGiven = false;
     for (int i = 1; i < argc; ++i) {
         std::string_view flag = argv[i];
         auto value = [&]() -> std::string_view {
@@ -69,6 +72,18 @@ Options ParseOptions(int argc, char** argv) {
         } else if (flag == "--autoplay-mistake") {
             options.autoplay = true;
             options.autoplayMistake = true;
+        } else if (flag == "--autoplay-newcomer") {
+            options.autoplay = true;
+            options.autoplayNewcomer = true;
+        } else if (flag == "--playtest") {
+            options.playtest = true;
+        } else if (flag == "--attempts") {
+            options.attempts = Number<int>(flag, value());
+            attemptsGiven = true;
+            if (options.attempts < 1)
+                throw std::invalid_argument("--attempts must be at least 1");
+        } else if (flag == "--json") {
+            options.json = true;
         } else if (flag == "--levels") {
             options.levels = Number<int>(flag, value());
             if (options.levels < 1)
@@ -128,6 +143,17 @@ Options ParseOptions(int argc, char** argv) {
         throw std::invalid_argument("--screenshot needs rendering: drop --no-render");
     if (options.reportMemory && !options.autoplay)
         throw std::invalid_argument("--report-memory needs --autoplay (it reports per attempt)");
+    if (options.autoplayMistake && options.autoplayNewcomer)
+        throw std::invalid_argument("--autoplay-mistake and --autoplay-newcomer cannot be used together");
+    if (options.playtest && !options.headless)
+        throw std::invalid_argument("--playtest needs --headless (it plays at a fixed frame time)");
+    if (options.playtest && options.autoplay)
+        throw std::invalid_argument("--playtest plays by itself: drop --autoplay");
+    if (options.playtest && !options.exportReplay.empty())
+        throw std::invalid_argument("--playtest cannot export a replay");
+    if ((attemptsGiven || options.json) && !options.playtest)
+        throw std::invalid_argument(std::string(attemptsGiven ? "--attempts" : "--json") +
+                                    " needs --playtest");
     if (options.analytics && options.analyticsJson)
         throw std::invalid_argument("--analytics and --analytics-json cannot be used together");
     return options;

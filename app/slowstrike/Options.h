@@ -23,6 +23,10 @@ struct Options {
     bool offline = false;               // the device reports no internet reachability
     bool autoplay = false;              // the game plays itself (autoplay)
     bool autoplayMistake = false;       // ... dragging limbs away from the enemy, so every attempt fails
+    bool autoplayNewcomer = false;      // ... as a first-time player (slow to react, aiming roughly)
+    bool playtest = false;              // play every level with no input, as newcomer and expert; report
+    int attempts = 50;                  // playtest: attempts per level and model
+    bool json = false;                  // playtest: the report as JSON
     int levels = 1;                     // autoplay: level attempts to play before exiting
     bool reportMemory = false;          // autoplay: each attempt's line also gives the process's memory
     // Write the first cleared level's replay to this video file (.mp4/.webm), then exit.

@@ -1,7 +1,12 @@
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <exception>
 #include <stdexcept>
 #include <string>
+
+#include <fmt/format.h>
 
 #include "GameSession.h"
 #include "Options.h"
@@ -112,6 +117,13 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // A playtest never touches the player's own progress: without a data folder it plays in one of
+    // its own, removed after.
+    std::filesystem::path scratch;
+    if (options.playtest && options.dataDir.empty()) {
+        scratch = std::filesystem::temp_directory_path() / fmt::format("slowstrike-playtest-{}", ::getpid());
+        options.dataDir = scratch.string();
+    }
     int status = 1;
     try {
         status = Run(options);
@@ -135,5 +147,9 @@ int main(int argc, char** argv) {
         status);
 #endif
     FlushSaves();
+    if (!scratch.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(scratch, ignored);
+    }
     return status;
 }

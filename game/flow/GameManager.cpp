@@ -28,6 +28,10 @@ CameraManager* GameManager::camera() const {
     return _camera.get();
 }
 
+LevelManager* GameManager::levelManager() const {
+    return _level.get();
+}
+
 namespace {
 engine::Camera* GameMainCamera() {
     GameManager* game = GameManager::instance();

@@ -22,6 +22,7 @@ public:
     static constexpr const char* kMusic = "bgm_level";
     Data* data() const { return _data; }
     CameraManager* camera() const;
+    LevelManager* levelManager() const;
 
     void Initialize(Data& data);
     void StartGame(Pelto::HyperCasual::SystemService* system);

@@ -11,6 +11,7 @@
 #include "state/Data.h"
 #include "state/EaseUtil.h"
 #include "state/ManualCoroutine.h"
+#include "state/UserData.h"
 #include "state/YieldRoutine.h"
 #include "ui/DebugManager.h"
 #include "ui/UiManager.h"
@@ -96,6 +97,9 @@ Routine Level::CoSetIk() {
 
     player.SetFollowBone(true);
     player.SetIkWeight(0.0f);
+    // Until a blow of the player's has ever landed, the level's first phase shows the move.
+    if (level.setIkTimeIndex == 1 && !UserData::BlowEverLanded())
+        player.ShowMove(data);
     level.process.ikEnabled = true;
     co_yield nullptr;
     co_yield nullptr;

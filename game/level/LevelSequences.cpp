@@ -15,6 +15,7 @@
 #include "state/Data.h"
 #include "state/EaseUtil.h"
 #include "state/ManualCoroutine.h"
+#include "state/UserData.h"
 #include "state/YieldRoutine.h"
 
 namespace {
@@ -52,6 +53,7 @@ Routine Level::CoAttack(Data& data, std::shared_ptr<AttackData> attackData) {
     level.process.attack = true;
     level.enemyStopCoroutine = nullptr;
     level.killedEnemies.emplace_back(enemy);
+    UserData::NoteBlowLanded();
     level.player->Attack(data, *attackData);
     level.timeScale = 0.015f;
     level.process.ikEnabled = false;

@@ -1,5 +1,6 @@
 #include "player/Player.h"
 
+#include <limits>
 #include <memory>
 
 #include "enemy/Enemy.h"
@@ -15,6 +16,8 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/runtime/FrameProfiler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "input/DfButton.h"
 #include "player/PlayerHit.h"
 #include "player/PlayerIkCollider.h"
@@ -39,6 +42,11 @@ constexpr float kColliderGrowth = 1.1f;
 // How fast the dead fighter's bodies are flung away from the enemy that struck.
 constexpr float kDeathPushSpeed = 4.0f;
 constexpr float kSparksScale = 0.5f;
+// The handle pictures' drawn scale, the share of the picture's width out to the ring's outline,
+// and how far a handle shrinks at most to keep clear of another.
+constexpr float kHandleRingScale = 0.75f;
+constexpr float kRingShare = 29.5f / 64.0f;
+constexpr float kSmallestRing = 0.55f;
 
 // Components that are switched on, on objects that are active, on the object or below it.
 template <typename T>
@@ -81,6 +89,32 @@ int IndexOf(const std::vector<Ref<Enemy>>& enemies, const Ref<Enemy>& enemy) {
         if (enemy && enemies[i].get() == enemy.get())
             return static_cast<int>(i);
     return -1;
+}
+
+// The shield of `enemy` that the limb being dragged is inside, or none.
+Collider* HeldLimbShield(const LevelData& level, const GameObject& limb, const PlayerIkCollider& ikCollider,
+                         const Enemy* enemy) {
+    const PlayerIkUi* held = level.pointerDownIkUi.get();
+    if (!enemy || !level.pointerDown || !held || held->ikType() != ikCollider.ikType)
+        return nullptr;
+    const PlayerHit* hit = limb.GetComponent<PlayerHit>();
+    return hit ? hit->ShieldOf(*enemy) : nullptr;
+}
+
+// What the hint arrow points at: the target enemy's weak point, or its hips; without a living
+// target, the first living enemy's.
+Transform* ArrowAim(const LevelData& level) {
+    const Enemy* enemy =
+        level.targetEnemy && !level.targetEnemy->killed() ? level.targetEnemy.get() : nullptr;
+    for (size_t i = 0; !enemy && i < level.enemies.size(); ++i)
+        if (level.enemies[i] && !level.enemies[i]->killed())
+            enemy = level.enemies[i].get();
+    Animator* animator = enemy ? enemy->animator() : nullptr;
+    if (!animator)
+        return nullptr;
+    if (Transform* weakPoint = Enemy::WeakPointBone(animator, enemy->weakPointType()))
+        return weakPoint;
+    return animator->GetBoneTransform(HumanBodyBones::Hips);
 }
 
 bool IsLimbHandle(PlayerIkType type) {
@@ -270,19 +304,69 @@ void Player::SetIkUiArrow(Data& data, PlayerIkType ikType, bool active) {
             handle = ikUi.get();
             break;
         }
-    Transform* enemyHips = nullptr;
-    for (auto& enemy : data.level->enemies)
-        if (enemy && !enemy->killed() && enemy->animator()) {
-            enemyHips = enemy->animator()->GetBoneTransform(HumanBodyBones::Hips);
-            break;
-        }
+    Transform* aim = ArrowAim(*data.level);
     // Without a handle to start at or an enemy to point to there is nothing to show.
-    if (!handle || !enemyHips) {
+    if (!handle || !aim) {
         arrow->SetActive(false);
         return;
     }
-    arrow->Set(handle->transform(), enemyHips);
+    arrow->Set(handle->transform(), aim);
     arrow->SetActive(true);
+}
+
+// Handles drawn close together (the fists of a guard) shrink until their rings no longer overlap,
+// down to a size a thumb still finds; the held handle keeps its size.
+void Player::FitHandleRings() {
+    struct Ring {
+        PlayerIkUi* handle;
+        Transform* picture;
+        Vector2 centre;
+        float radius;  // screen pixels at the drawn scale
+    };
+    std::vector<Ring> rings;
+    for (auto& ikUi : _iKUis) {
+        engine::Image* image = ikUi ? ikUi->image() : nullptr;
+        if (!image || !ikUi->gameObject()->activeInHierarchy() || !image->sprite)
+            continue;
+        Transform* picture = image->transform();
+        Vector3 at = engine::RectTransform::Of(ikUi->gameObject())->position();
+        float canvasScale = picture->lossyScale().x / std::max(picture->localScale().x, 1e-6f);
+        float width = engine::RectTransform::Of(image->gameObject())->sizeDelta.x;
+        rings.push_back(
+            {ikUi.get(), picture, {at.x, at.y}, kRingShare * width * canvasScale * kHandleRingScale});
+    }
+    for (Ring& ring : rings) {
+        if (ring.handle->pointerDown())
+            continue;
+        float fit = kHandleRingScale;
+        for (const Ring& other : rings)
+            if (other.handle != ring.handle) {
+                float distance = (other.centre - ring.centre).magnitude();
+                fit = std::min(fit, kHandleRingScale * distance / (2.0f * ring.radius));
+            }
+        fit = std::max(fit, kHandleRingScale * kSmallestRing);
+        ring.picture->SetLocalScale({fit, fit, fit});
+    }
+}
+
+void Player::ShowMove(Data& data) {
+    Transform* aim = ArrowAim(*data.level);
+    if (!aim)
+        return;
+    PlayerIkType nearest = PlayerIkType::None;
+    float best = std::numeric_limits<float>::max();
+    for (auto& ikUi : _iKUis) {
+        if (!ikUi || !IsLimbHandle(ikUi->ikType()) || !ikUi->ikTransform() ||
+            !ikUi->ikTransform()->boneTransform())
+            continue;
+        float distance = Vector3::Distance(ikUi->ikTransform()->boneTransform()->position(), aim->position());
+        if (distance < best) {
+            best = distance;
+            nearest = ikUi->ikType();
+        }
+    }
+    if (nearest != PlayerIkType::None)
+        SetIkUiArrow(data, nearest, true);
 }
 
 void Player::ManualLateUpdate(Data& data) {
@@ -292,6 +376,7 @@ void Player::ManualLateUpdate(Data& data) {
     for (auto& ikUi : _iKUis)
         if (ikUi)
             ikUi->ManualLateUpdate();
+    FitHandleRings();
     if (_ikUiArrow)
         _ikUiArrow->ManualLateUpdate();
     if (data.user->testReplay) {
@@ -326,6 +411,15 @@ void Player::OnHit(Data& data, Collider* collider, Collider* other) {
         auto* ikCollider = own.GetComponent<PlayerIkCollider>();
         if (!ikCollider)
             return;
+        // The held limb reaching the body through the shield it is pressed into is stopped by the
+        // shield: the shield's contact began before this one and was not told again.
+        if (Collider* shield = HeldLimbShield(level, own, *ikCollider, enemy.get())) {
+            auto blocked = std::make_shared<ShieldData>();
+            blocked->enemy = enemy;
+            blocked->hitPosition = shield->ClosestPointOnBounds(transform()->position());
+            level.shields.push_back(blocked);
+            return;
+        }
         auto attack = std::make_shared<AttackData>();
         attack->ikCollider = ikCollider;
         attack->hitPosition = hitPosition;

@@ -48,6 +48,10 @@ public:
     void SetIkUi(bool active);
     void SetFollowBone(bool followBone);
     void SetIkWeight(float weight);
+    // Keeps the handles' rings apart on the screen.
+    void FitHandleRings();
+    // Shows a newcomer the move: the hint arrow from the limb nearest the target's weak point to it.
+    void ShowMove(Data& data);
     void SetIkUiArrow(Data& data, PlayerIkType ikType, bool active);
     void ManualLateUpdate(Data& data);
 

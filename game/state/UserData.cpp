@@ -7,6 +7,7 @@
 
 #include "engine/runtime/Files.h"
 #include "engine/runtime/JsonLimits.h"
+#include "engine/runtime/PlayerPrefs.h"
 #include "random/GameRandom.h"
 #include "state/FileIoUtil.h"
 
@@ -35,8 +36,8 @@ void ReadKey(const nlohmann::json& json, const char* key, int& field) {
                      ? value.get<std::uint64_t>() <= INT32_MAX
                      : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX);
     if (!fits)
-        throw std::runtime_error(std::string("\"") + key + "\" is not a 32-bit integer: " +
-                                 engine::JsonExcerpt(value));
+        throw std::runtime_error(std::string("\"") + key +
+                                 "\" is not a 32-bit integer: " + engine::JsonExcerpt(value));
     field = value.get<int>();
 }
 
@@ -64,6 +65,17 @@ void LogNotSaved(std::exception_ptr error) {
 }
 
 }  // namespace
+
+bool UserData::BlowEverLanded() {
+    return engine::PlayerPrefs::GetInt(kBlowLandedKey, 0) != 0;
+}
+
+void UserData::NoteBlowLanded() {
+    if (BlowEverLanded())
+        return;
+    engine::PlayerPrefs::SetInt(kBlowLandedKey, 1);
+    engine::PlayerPrefs::Save();
+}
 
 nlohmann::ordered_json UserData::ToJson() const {
     nlohmann::ordered_json json;

@@ -29,6 +29,12 @@ public:
     // Set when a broken save could not be moved aside: saving would destroy it.
     bool saveBlocked = false;
 
+    // Whether a blow of this player's has ever landed; until one has, the first posing phase of a
+    // level shows the move. Kept in the preferences store, so the save keeps its four fields.
+    static constexpr const char* kBlowLandedKey = "Slowstrike.BlowLanded";
+    static bool BlowEverLanded();
+    static void NoteBlowLanded();
+
     static std::shared_ptr<UserData> Load();
     void Save() const;
     void Delete() const;

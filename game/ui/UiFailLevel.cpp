@@ -1,6 +1,6 @@
 #include "ui/UiFailLevel.h"
 
-#include "state/ManualCoroutine.h"
+#include "input/DfButton.h"
 
 void UiFailLevel::SetShown(bool shown) {
     if (_root)
@@ -19,7 +19,16 @@ void UiFailLevel::StartReplay() {
     SetShown(false);
 }
 
-Routine UiFailLevel::CoFailLevel() {
+Routine UiFailLevel::CoFailLevel(DfButton* retry) {
     SetShown(true);
-    co_yield ManualCoroutine::CoWait(kShowSeconds, false);
+    Ref<DfButton> retryButton = retry;
+    auto tapped = [this, &retryButton] {
+        return (_tapButton && _tapButton->justClicked()) || (retryButton && retryButton->justClicked());
+    };
+    // As CoWait(kShowSeconds) counts its time, with a look at the taps before each wait.
+    float elapsed = 0.0f;
+    while (elapsed <= kShowSeconds && !tapped()) {
+        elapsed += Time::deltaTime;
+        co_yield nullptr;
+    }
 }

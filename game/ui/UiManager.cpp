@@ -50,7 +50,7 @@ Routine UiManager::CoClearLevel() {
 
 Routine UiManager::CoFailLevel() {
     if (_failLevel)
-        co_yield _failLevel->CoFailLevel();
+        co_yield _failLevel->CoFailLevel(_retryButton.get());
 }
 
 void UiManager::Damage() {

@@ -5,9 +5,11 @@
 
 #include "LevelDrag.h"
 #include "LevelSession.h"
+#include "autoplay/Finger.h"
 #include "enemy/Enemy.h"
 #include "enemy/EnemyWeakPointUi.h"
 #include "engine/animation/Animator.h"
+#include "engine/ui/RectTransform.h"
 #include "input/DfButton.h"
 #include "level/Level.h"
 #include "player/Player.h"
@@ -158,6 +160,35 @@ TEST(LevelEnding, WithoutInputTheStrikeFailsTheLevelAndTheSameLevelStartsAgain) 
     EXPECT_EQ(session.ReadSave(), kFreshSave);
     EXPECT_TRUE(session.exceptions().empty());
 }
+
+// A failure costs no more than the player wants to watch: a tap anywhere on the fail screen, or
+// on the retry button over it, starts the same level again at once.
+class FailScreenTap : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FailScreenTap, StartsTheRetryAtOnce) {
+    bool onRetryButton = GetParam();
+    LevelSession session(std::string(TestName()) + (onRetryButton ? "Retry" : "Screen"));
+    ASSERT_TRUE(WaitForSetIk(session));
+    ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800));
+    UiManager& ui = *session.data().game->ui;
+    ASSERT_TRUE(session.RunUntil([&] { return Shown(ui.failLevel()->root()); }, 600));
+    session.RunUntil([] { return false; }, 10);
+    ASSERT_EQ(session.Count(kSecondAttempt), 1) << "still the first attempt";
+    Vector2 at = onRetryButton ? ScreenOf(engine::RectTransform::Of(ui.retryButton()->gameObject()))
+                               : Vector2(270.0f, 700.0f);
+    session.PointerDown(at);
+    session.Frame();
+    session.PointerUp(at);
+    auto frames = session.RunUntilLogged(kSecondAttempt, 5);
+    ASSERT_TRUE(frames) << "the retry waited for the fail screen's hold";
+    EXPECT_LE(*frames, 2);
+    EXPECT_EQ(session.ReadSave(), kFreshSave);
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Where, FailScreenTap, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "OnTheRetryButton" : "OnTheScreen");
+});
 
 TEST(LevelEnding, TheRetryButtonEndsTheAttemptAsAFailAndRebuildsTheLevel) {
     LevelSession session(TestName());

@@ -99,6 +99,8 @@ void LevelSession::Frame() {
     for (auto& event : pending_)
         event();
     pending_.clear();
+    if (beforeFrame_)
+        beforeFrame_();
     loop_.RunFrame(1.0f / 60.0f);
 }
 

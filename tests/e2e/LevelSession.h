@@ -43,6 +43,9 @@ public:
     // Runs frames until the log has `line` once more than now.
     std::optional<int> RunUntilLogged(const std::string& line, int maxFrames);
 
+    // Called before every frame once its input events are in, as the game feeds its autoplayer.
+    void BeforeEachFrame(std::function<void()> feed) { beforeFrame_ = std::move(feed); }
+
     void PointerDown(Vector2 screen);
     void PointerMove(Vector2 screen);
     void PointerUp(Vector2 screen);
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<engine::PlatformLoop> platform_;
     MainManager* main_ = nullptr;
     std::vector<std::function<void()>> pending_;
+    std::function<void()> beforeFrame_;
     Vector2 pointer_;
     std::vector<std::string> lines_;
     std::vector<std::string> exceptions_;

@@ -94,7 +94,8 @@ protected:
         return count;
     }
     // The idle ring is drawn in black; nothing else in the picture comes near it.
-    static bool Dark(Color32 c) { return c.r + c.g + c.b < 30; }
+    static bool Dark(Color32 c) { return c.r + c.g + c.b < 90; }
+    static bool White(Color32 c) { return c.r > 200 && c.g > 200 && c.b > 200; }
     static bool Green(Color32 c) { return c.g > 150 && c.g > c.r + 60 && c.g > c.b + 40; }
 
     std::shared_ptr<engine::OffscreenContext> context;
@@ -111,11 +112,14 @@ TEST_F(FighterPictureTest, HandlesSitOnTheirBones) {
                               PlayerIkType::LeftLeg, PlayerIkType::RightLeg}) {
         PlayerIkUi* handle = Handle(type);
         Vector3 bone = camera->WorldToScreenPoint(handle->ikTransform()->boneTransform()->position());
-        // The idle ring is black; its band lies 15 to 20 pixels out from the bone on screen.
-        int ring = CountAround(pixels, bone, 21, Dark) - CountAround(pixels, bone, 14, Dark);
-        EXPECT_GT(ring, 150) << handle->gameObject()->GetName() << " has no ring around its bone";
+        // The idle ring is white with a dark outline on both edges; its band lies up to 20 pixels
+        // out from the bone on screen (less where rings drawn close together shrink apart).
+        int ring = CountAround(pixels, bone, 21, White) - CountAround(pixels, bone, 8, White);
+        EXPECT_GT(ring, 100) << handle->gameObject()->GetName() << " has no ring around its bone";
+        int outline = CountAround(pixels, bone, 23, Dark) - CountAround(pixels, bone, 8, Dark);
+        EXPECT_GT(outline, 40) << handle->gameObject()->GetName() << "'s ring has no outline";
         // Inside the ring the body shows through.
-        EXPECT_LT(CountAround(pixels, bone, 8, Dark), 60) << handle->gameObject()->GetName();
+        EXPECT_LT(CountAround(pixels, bone, 8, White), 60) << handle->gameObject()->GetName();
     }
 }
 

@@ -106,6 +106,40 @@ TEST_P(ContactTest, ContactGivesItsRecordOnlyWhilePosing) {
 INSTANTIATE_TEST_SUITE_P(Contacts, ContactTest, ::testing::ValuesIn(kContacts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A contact is told once, when it begins: a limb already inside a shield that then reaches the
+// body behind it is blocked when it is the limb being dragged, and is only a touch otherwise.
+struct ThroughShieldCase {
+    const char* name;
+    bool held;
+    Record expected;
+};
+
+class ThroughShieldTest : public PlayerEventsTest, public ::testing::WithParamInterface<ThroughShieldCase> {};
+
+TEST_P(ThroughShieldTest, TheBodyBehindAShieldTheLimbIsInside) {
+    Enemy* enemy = data->level->enemies[1].get();
+    data->level->targetEnemy = enemy;
+    if (GetParam().held)
+        Press(PlayerIkType::RightHand);
+    Touch(enemy, "EnemyShield", HumanBodyBones::RightHand);
+    Frames(2);
+    ASSERT_EQ(data->level->shields.size(), 1u) << "the shield's own contact";
+    data->level->shields.clear();
+    Touch(enemy, "Enemy", HumanBodyBones::RightHand);
+    Frames(2);
+    const LevelData& level = *data->level;
+    EXPECT_EQ(level.shields.size(), GetParam().expected == Record::Shield ? 1u : 0u);
+    EXPECT_EQ(level.attacks.size(), GetParam().expected == Record::Attack ? 1u : 0u);
+    if (!level.shields.empty()) {
+        EXPECT_EQ(level.shields[0]->enemy.get(), enemy);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Contacts, ThroughShieldTest,
+                         ::testing::Values(ThroughShieldCase{"HeldFistIsBlocked", true, Record::Shield},
+                                           ThroughShieldCase{"IdleFistOnlyTouches", false, Record::Attack}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(PlayerEventsTest, PartOfNoEnemyGivesABlowWithoutAnEnemy) {
     GameObject* loose = GameObject::Create("Loose", &scene);
     loose->SetTag("Enemy");

@@ -220,10 +220,12 @@ Json Handle(const Target& target) {
     handle["components"] = Json::array(
         {Rect({{"sizeDelta", Json::array({kHandleSize, kHandleSize})}}),
          Component("Image", {{"sprite", "Sprites/player_ik_ui_normal"},
-                             {"color", Json::array({0, 0, 0, 1})},
+                             {"color", Json::array({1, 1, 1, 1})},
                              {"raycastTarget", false}}),
+         // White idle rings: the picture's own dark outline keeps them readable on a light ground.
          Component("PlayerIkUi", {{"_ikType", target.ikType},
-                                  {"_image", Ref("Canvas/Button/" + std::string(target.name), "Image")}})});
+                                  {"_image", Ref("Canvas/Button/" + std::string(target.name), "Image")},
+                                  {"_uiColor", Json::array({1, 1, 1, 1})}})});
     return handle;
 }
 
@@ -236,9 +238,9 @@ Json Arrow() {
             {Rect({{"anchorMin", Json::array({0, 0.5})},
                    {"anchorMax", Json::array({0, 0.5})},
                    {"pivot", Json::array({0, 0.5})},
-                   {"sizeDelta", Json::array({26, 14 + 6 * i})},
-                   {"anchoredPosition", Json::array({44 + 34 * i, 0})}}),
-             Component("Image", {{"color", Json::array({1, 0.85, 0.2, 0.9})}, {"raycastTarget", false}})});
+                   {"sizeDelta", Json::array({34, 18 + 9 * i})},
+                   {"anchoredPosition", Json::array({30 + 38 * i, 0})}}),
+             Component("Image", {{"color", Json::array({1, 0.85, 0.1, 1})}, {"raycastTarget", false}})});
         segments.push_back(segment);
     }
     Json arrow;

@@ -91,17 +91,27 @@ Json SphereVolume(const std::string& name, engine::Vector3 position, float radiu
     return volume;
 }
 
-// A flat plate along the forearm, facing forward once the forearm is raised.
+// A flat plate along the forearm, facing forward once the forearm is raised. Its hit volume is a
+// little wider and taller than the plate and reaches from just in front of it back over the
+// forearm to the bearer's chest: the drag moves a fist in the upright plane through both fighters,
+// which lies behind the plate where the camera looks across it, so a fist pushed onto the plate on
+// the screen meets the plate's volume before the arm or the chest behind it.
 Json Shield() {
+    constexpr float kThickness = 0.04f;
+    constexpr float kReachFront = 0.03f, kReachBack = 0.12f;  // metres in front of / behind the plate
+    const engine::Vector3 volumeSize{1.1f, 1.15f, (kReachFront + kReachBack) / kThickness};
+    const engine::Vector3 volumeCentre{0, 0, (kReachBack - kReachFront) / 2 / kThickness};
     Json shield;
     shield["name"] = "Shield";
     shield["tag"] = "EnemyShield";
     shield["position"] = Vec(-0.12f, 0, -0.07f);
-    shield["scale"] = Vec(0.56f, 0.46f, 0.035f);
-    shield["components"] = Json::array({Component("MeshFilter", {{"mesh", "Meshes/Cube"}}),
-                                        Component("MeshRenderer", {{"material", "Materials/Shield"}}),
-                                        Component("BoxCollider", {{"size", Vec(1, 1, 1)}}),
-                                        Component("EnemyShield", Json::object())});
+    shield["scale"] = Vec(0.56f, 0.46f, kThickness);
+    shield["components"] = Json::array(
+        {Component("MeshFilter", {{"mesh", "Meshes/Cube"}}),
+         Component("MeshRenderer", {{"material", "Materials/Shield"}}),
+         Component("BoxCollider", {{"center", Vec(volumeCentre.x, volumeCentre.y, volumeCentre.z)},
+                                   {"size", Vec(volumeSize.x, volumeSize.y, volumeSize.z)}}),
+         Component("EnemyShield", Json::object())});
     return shield;
 }
 

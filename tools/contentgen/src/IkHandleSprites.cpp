@@ -1,5 +1,6 @@
-// The fighter's handle pictures: a ring, plain for an idle handle and lit for a held one. Both are
-// white so that the handle's tint gives them their colour.
+// The fighter's handle pictures: a ring, plain for an idle handle and thicker for a held one. The
+// rings are white, so the handle's tint gives them their colour (white while idle, green while
+// held), and their dark outline is darkened by any tint, so it shows on a light ground too.
 #include <algorithm>
 #include <cmath>
 
@@ -23,12 +24,21 @@ std::uint8_t Byte(float value) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
 }
 
-// alphaAt(distance from the centre in pixels) gives each pixel's opacity.
-template <typename Alpha>
-std::string RingPng(Alpha alphaAt) {
+// A white ring and a dark outline on both of its edges, so the handle reads on light and dark
+// ground alike. ringAt and outlineAt give each pixel's opacity of the two from its distance to the
+// centre in pixels; the ring is drawn over the outline.
+template <typename Ring, typename Outline>
+std::string RingPng(Ring ringAt, Outline outlineAt) {
     float centre = kSize / 2.0f;
     return PngBytes(kSize, kSize, [&](float x, float y) {
-        return Rgba{255, 255, 255, Byte(alphaAt(std::hypot(x - centre, y - centre)))};
+        float d = std::hypot(x - centre, y - centre);
+        float ring = std::clamp(ringAt(d), 0.0f, 1.0f);
+        float outline = std::clamp(outlineAt(d), 0.0f, 1.0f) * 0.85f;
+        // "Over" compositing of a white ring on a near-black outline.
+        float alpha = ring + outline * (1.0f - ring);
+        float white = alpha > 0.0f ? ring / alpha : 0.0f;
+        std::uint8_t grey = Byte(0.08f + 0.92f * white);
+        return Rgba{grey, grey, grey, Byte(alpha)};
     });
 }
 
@@ -36,15 +46,14 @@ std::string RingPng(Alpha alphaAt) {
 
 std::string IkHandleNormalPng() {
     // A solid ring around a faint disc, so the handle reads as something to grab.
-    return RingPng([](float d) { return std::max(Band(d, 20.0f, 27.0f), 0.25f * Band(d, 0.0f, 20.0f)); });
+    return RingPng([](float d) { return std::max(Band(d, 21.0f, 27.0f), 0.25f * Band(d, 0.0f, 19.0f)); },
+                   [](float d) { return std::max(Band(d, 19.0f, 21.0f), Band(d, 27.0f, 29.5f)); });
 }
 
 std::string IkHandleActivePng() {
-    // A thicker ring with a glow outside and a brighter centre: the handle is held.
-    return RingPng([](float d) {
-        float glow = 0.6f * std::clamp((31.5f - d) / 4.5f, 0.0f, 1.0f);
-        return std::max({Band(d, 17.0f, 27.0f), 0.5f * Band(d, 0.0f, 17.0f), glow});
-    });
+    // A thicker ring with a brighter centre: the handle is held.
+    return RingPng([](float d) { return std::max(Band(d, 17.0f, 27.0f), 0.5f * Band(d, 0.0f, 15.0f)); },
+                   [](float d) { return std::max(Band(d, 15.0f, 17.0f), Band(d, 27.0f, 29.5f)); });
 }
 
 }  // namespace contentgen

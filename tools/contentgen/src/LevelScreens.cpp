@@ -92,11 +92,15 @@ Json ClearScreen(const std::string& at) {
                                                                      Rgba(1, 0.86f, 0.32f, 1))}))}))}));
 }
 
+// The whole shade is a button: a tap anywhere on the fail screen starts the retry at once.
 Json FailScreen(const std::string& at) {
-    Json fail = Component("UiFailLevel", {{"_root", Ref(at + "/Fail")}});
+    Json fail = Component(
+        "UiFailLevel", {{"_root", Ref(at + "/Fail")}, {"_tapButton", Ref(at + "/Fail/Shade", "DfButton")}});
     return Element(
         "Fail", Fill(), Json::array({fail}),
-        Json::array({Element("Shade", Fill(), Json::array({Picture("", Rgba(0.2f, 0, 0.03f, 0.45f))})),
+        Json::array({Element("Shade", Fill(),
+                             Json::array({Picture("", Rgba(0.2f, 0, 0.03f, 0.45f), true),
+                                          Component("DfButton", Json::object())})),
                      Element("Mark", Centre(400, 400, 0, 140),
                              Json::array({Picture("Sprites/ui_fail_mark", White())})),
                      Element("Banner", Centre(560, 176, 0, -250),
