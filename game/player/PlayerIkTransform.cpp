@@ -34,6 +34,22 @@ void SetHandWeight(FullBodyEffector& hand, engine::FullBodyChain& arm, float wei
     arm.pull = kArmPull;
 }
 
+// The bone a limb hangs from: the upper arm of a hand, the thigh of a foot.
+engine::HumanBodyBones LimbRootBone(PlayerIkType type) {
+    switch (type) {
+        case PlayerIkType::LeftHand:
+            return engine::HumanBodyBones::LeftUpperArm;
+        case PlayerIkType::RightHand:
+            return engine::HumanBodyBones::RightUpperArm;
+        case PlayerIkType::LeftLeg:
+            return engine::HumanBodyBones::LeftUpperLeg;
+        case PlayerIkType::RightLeg:
+            return engine::HumanBodyBones::RightUpperLeg;
+        default:
+            return engine::HumanBodyBones::LastBone;
+    }
+}
+
 }  // namespace
 
 void PlayerIkTransform::DescribeType(TypeBuilder<PlayerIkTransform>& t) {
@@ -42,6 +58,9 @@ void PlayerIkTransform::DescribeType(TypeBuilder<PlayerIkTransform>& t) {
 
 void PlayerIkTransform::StartLevel(engine::Animator* humanoid, engine::FullBodyBipedIk* ik) {
     _boneTransform = humanoid ? humanoid->GetBoneTransform(_boneType) : nullptr;
+    engine::HumanBodyBones root = LimbRootBone(_ikType);
+    _rootTransform =
+        humanoid && root != engine::HumanBodyBones::LastBone ? humanoid->GetBoneTransform(root) : nullptr;
     _rigidbody = GetComponent<engine::Rigidbody>();
     if (_rigidbody)
         _rigidbody->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousDynamic;
@@ -50,6 +69,7 @@ void PlayerIkTransform::StartLevel(engine::Animator* humanoid, engine::FullBodyB
         _collider->SetEnabled(false);
     _ik = ik;
     _followBone = true;
+    _flung = false;
     if (!ik)
         return;
     switch (_ikType) {
@@ -102,6 +122,8 @@ void PlayerIkTransform::SetIkWeight(float weight) {
 }
 
 void PlayerIkTransform::ManualLateUpdate() {
+    if (_flung)
+        KeepWithinReach();
     if (!_followBone || !_boneTransform)
         return;
     switch (_ikType) {
@@ -116,9 +138,28 @@ void PlayerIkTransform::ManualLateUpdate() {
     }
 }
 
+// A target past the limb's reach would only pull the limb straight and the trunk after it: the
+// blow's impulse flings the target on, so through the follow-through it is held at the limb's length
+// from the limb's root, in the direction it flies.
+void PlayerIkTransform::KeepWithinReach() {
+    Transform* root = _rootTransform.get();
+    Transform* end = _boneTransform.get();
+    if (!root || !end || !end->parent())
+        return;
+    Transform* mid = end->parent();
+    float reach = Vector3::Distance(root->position(), mid->position()) +
+                  Vector3::Distance(mid->position(), end->position());
+    Vector3 out = transform()->position() - root->position();
+    float distance = out.magnitude();
+    if (distance <= reach || distance <= 0.0f)
+        return;
+    transform()->SetPosition(root->position() + out * (reach / distance));
+}
+
 void PlayerIkTransform::Attack(PlayerIkType ikType, Vector3 force) {
     if (ikType != _ikType)
         return;
+    _flung = true;
     if (_collider)
         _collider->SetEnabled(true);
     if (_rigidbody)
@@ -126,7 +167,10 @@ void PlayerIkTransform::Attack(PlayerIkType ikType, Vector3 force) {
 }
 
 void PlayerIkTransform::OnEndAttack(PlayerIkType ikType) {
-    if (ikType == _ikType && _collider)
+    if (ikType != _ikType)
+        return;
+    _flung = false;
+    if (_collider)
         _collider->SetEnabled(false);
 }
 

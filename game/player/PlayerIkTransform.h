@@ -44,13 +44,16 @@ public:
 private:
     // Fades a detached trail out over a second of game time.
     static Routine CoUnsetTrail(Ref<engine::TrailRenderer> trail);
+    void KeepWithinReach();
 
     PlayerIkType _ikType = PlayerIkType::None;
     engine::HumanBodyBones _boneType = engine::HumanBodyBones::Hips;
     Ref<engine::FullBodyBipedIk> _ik;
     Ref<engine::Rigidbody> _rigidbody;
     bool _followBone = false;
+    bool _flung = false;  // the blow's impulse carries the target until the attack ends
     Ref<Transform> _boneTransform;
+    Ref<Transform> _rootTransform;  // the bone the limb hangs from
     Ref<engine::TrailRenderer> _trailRenderer;
     Ref<engine::SphereCollider> _collider;
 };

@@ -153,7 +153,8 @@ TEST(BipedIkBend, DegenerateChainsGiveFinitePoses) {
     }
 }
 
-TEST(BipedIkBend, FoldedArmReachesAsCloseToItsRootAsTheBonesAllow) {
+// An elbow folds 150 degrees from straight at the most, however close to the shoulder the target lies.
+TEST(BipedIkBend, FoldedArmReachesAsCloseToItsRootAsTheElbowFolds) {
     const Pose animated = MakeTestHumanoid();
     BipedIkSolver solver = MakeSolver(0.0f);
     Drive(solver, BipedLimb::LeftArm, OnTheRoot(animated), 1.0f);
@@ -161,8 +162,13 @@ TEST(BipedIkBend, FoldedArmReachesAsCloseToItsRootAsTheBonesAllow) {
     BipedLimbJoints arm = LimbJoints(BipedLimb::LeftArm);
     float upper = Vector3::Distance(At(animated, arm.root).position, At(animated, arm.mid).position);
     float lower = Vector3::Distance(At(animated, arm.mid).position, At(animated, arm.end).position);
-    EXPECT_NEAR(Vector3::Distance(At(solved, arm.end).position, At(solved, arm.root).position),
-                std::fabs(upper - lower), 1e-4f);
+    float folded =
+        std::sqrt(upper * upper + lower * lower + 2.0f * upper * lower * std::cos(150.0f * Mathf::Deg2Rad));
+    EXPECT_NEAR(Vector3::Distance(At(solved, arm.end).position, At(solved, arm.root).position), folded,
+                1e-4f);
+    Vector3 upperBone = At(solved, arm.mid).position - At(solved, arm.root).position;
+    Vector3 lowerBone = At(solved, arm.end).position - At(solved, arm.mid).position;
+    EXPECT_NEAR(Vector3::Angle(upperBone, lowerBone), 150.0f, 0.05f);
     EXPECT_NEAR(Vector3::Distance(At(solved, arm.mid).position, At(solved, arm.root).position), upper, 1e-4f);
 }
 

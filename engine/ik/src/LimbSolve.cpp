@@ -6,6 +6,8 @@ namespace engine {
 namespace {
 
 constexpr float kTiny = 1e-6f;
+// The most a knee or elbow folds, from straight: a human joint stops short of closing flat.
+constexpr float kMaxHingeBend = 150.0f;
 
 Vector3 PerpendicularPart(Vector3 v, Vector3 unitAxis) {
     return v - unitAxis * Vector3::Dot(v, unitAxis);
@@ -71,7 +73,11 @@ struct TwoBonePlacement {
 TwoBonePlacement PlaceTwoBones(Vector3 root, Vector3 goal, Vector3 direction, Vector3 side, float upper,
                                float lower) {
     float distance = (goal - root).magnitude();
-    float reach = Mathf::Clamp(distance, std::fabs(upper - lower), upper + lower);
+    // The nearest the end comes to the root is where the middle joint is folded all the way.
+    const float folded =
+        std::sqrt(std::max(0.0f, upper * upper + lower * lower +
+                                     2.0f * upper * lower * std::cos(kMaxHingeBend * Mathf::Deg2Rad)));
+    float reach = Mathf::Clamp(distance, std::max(std::fabs(upper - lower), folded), upper + lower);
     float cosine = 1.0f;
     if (upper > kTiny && reach > kTiny) {
         cosine = Mathf::Clamp((upper * upper + reach * reach - lower * lower) / (2.0f * upper * reach), -1.0f,
