@@ -31,8 +31,10 @@ endfunction()
 # A Google Test executable registered with CTest, each test its own process, with sound on
 # OpenAL's null output (tests that check the mixed sound choose their own output) and SDL on
 # its offscreen and dummy drivers (tests/support/TestEnvironment.cpp).
+# REAL_TIME: the tests listen to the sound mixed in real time, and run alone, since on a loaded
+# machine the mixer falls behind the game and a sound lands late in the file.
 function(slowstrike_test)
-  cmake_parse_arguments(ARG "" "NAME" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "REAL_TIME" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES} ${CMAKE_SOURCE_DIR}/tests/support/TestEnvironment.cpp)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${ARG_NAME} PRIVATE SLOWSTRIKE_CONTENT_DIR="${SLOWSTRIKE_CONTENT_DIR}"
@@ -40,8 +42,11 @@ function(slowstrike_test)
   target_include_directories(${ARG_NAME} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   # A value-parameterised case keeps the name its suite gives it (tests/support/CaseName.h):
   # CMake's "pretty values" would append the printed parameter, raw bytes and pointers included.
-  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-                       PROPERTIES ENVIRONMENT "ALSOFT_DRIVERS=null")
+  set(properties ENVIRONMENT "ALSOFT_DRIVERS=null")
+  if(ARG_REAL_TIME)
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES PROPERTIES ${properties})
 endfunction()
 
 # slowstrike_benchmark(NAME math_bench SOURCES ... DEPS ...)

@@ -10,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libfmt-dev libstb-dev libepoxy-dev
   libegl-dev libgl-dev libopengl-dev libgl1-mesa-dri libsqlite3-dev libgsl-dev
   libavcodec-dev libavformat-dev libswscale-dev
-  clang-14 libclang-rt-14-dev jq strace
+  clang-14 libclang-rt-14-dev jq strace sqlite3
   fonts-wqy-microhei xvfb xauth
 )
 

@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/runtime/FromChars.h"
+
 namespace {
 
 template <typename T>
 T Number(std::string_view flag, std::string_view text) {
     T value{};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    auto [end, error] = engine::FromChars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
         throw std::invalid_argument(std::string(flag) + " expects a number, got \"" + std::string(text) +
                                     "\"");

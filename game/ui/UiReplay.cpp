@@ -1,5 +1,8 @@
 #include "ui/UiReplay.h"
 
+// The browser build keeps its replays with the browser's own recorder: UiReplayWeb.cpp.
+#ifndef __EMSCRIPTEN__
+
 #include <cmath>
 
 #include "engine/render/RenderSystem.h"
@@ -57,3 +60,5 @@ void UiReplay::Update() {
             break;
     }
 }
+
+#endif

@@ -32,8 +32,18 @@ public:
     DfButton* nextButton() const { return _nextButton.get(); }
     DfButton* saveButton() const { return _saveButton.get(); }
     engine::Text* saveText() const { return _saveText.get(); }
-    const ReplayExporter* exporter() const { return _exporter.get(); }
-    engine::RectTransform* root() const { return _root.get(); }
+#ifdef __EMSCRIPTEN__
+    const ReplayExporter* exporter() const {
+        return nullptr;
+    }  // the browser records (UiReplayWeb.cpp)
+#else
+    const ReplayExporter* exporter() const {
+        return _exporter.get();
+    }
+#endif
+    engine::RectTransform* root() const {
+        return _root.get();
+    }
 
 private:
     void SetShown(bool shown);
@@ -42,6 +52,11 @@ private:
     Ref<DfButton> _nextButton;
     Ref<DfButton> _saveButton;
     Ref<engine::Text> _saveText;
+#ifdef __EMSCRIPTEN__
+    void StopRecording();
+    float _recordingStarted = -1.0f;  // unscaled time; negative while not recording
+#else
     std::unique_ptr<ReplayExporter> _exporter;
+#endif
     Data* _data = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "input/DfButton.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "services/ads/AdService.h"
+#include "services/system/SaveData.h"
 #include "services/system/SystemService.h"
 #include "state/Data.h"
 #include "ui/UiManager.h"
@@ -99,6 +100,8 @@ TEST_P(AdBreak, AfterAClearedLevelOneInterstitialRunsBeforeTheNextLevel) {
     }
     EXPECT_EQ(displayed, GetParam().displayFailureRate == 0.0f ? 1 : 0);
     EXPECT_FALSE(session.data().game->system->AdPlaying());
+    // A watched ad counts toward the conversion value; one that failed to show does not.
+    EXPECT_EQ(session.data().game->system->saveData()->interstitialCount, displayed);
     EXPECT_EQ(Recorded("zp_revenue"), GetParam().revenue);
     EXPECT_EQ(Recorded("zp_error"), GetParam().errors);
     EXPECT_TRUE(session.exceptions().empty());

@@ -12,13 +12,12 @@ db=$work/data/analytics.db
 pid=$!
 for _ in $(seq 100); do [ -s "$db" ] && break; sleep 0.05; done
 sleep 0.5
-python3 - "$db" <<'PY'
-import sqlite3, sys, time
-db = sqlite3.connect(sys.argv[1], isolation_level=None, timeout=10)
-db.execute("BEGIN EXCLUSIVE")
-time.sleep(4)
-db.execute("COMMIT")
-PY
+# SQLite's own shell holds the lock: it waits up to 10 s to take it, keeps it for 4 s, then lets go.
+sqlite3 -cmd ".timeout 10000" "$db" <<'SQL'
+BEGIN EXCLUSIVE;
+.shell sleep 4
+COMMIT;
+SQL
 wait $pid || { echo "the game exited with $?"; tail -n 30 "$work/log.txt"; exit 1; }
 
 grep -qF "batches are kept and tried again" "$work/log.txt" || {

@@ -27,10 +27,12 @@ BackgroundLoader::~BackgroundLoader() {
 void BackgroundLoader::Enqueue(std::shared_ptr<LoadJob> job) {
     {
         std::lock_guard lock(mutex_);
+#ifndef __EMSCRIPTEN__
         if (!thread_.joinable()) {
             thread_ = std::thread([this] { Run(); });
             threadId_ = thread_.get_id();
         }
+#endif
         queue_.push_back(std::move(job));
     }
     wake_.notify_one();
@@ -48,6 +50,7 @@ bool BackgroundLoader::TakeOver(LoadJob& job) {
 }
 
 void BackgroundLoader::WaitFor(const LoadJob& job) {
+    RunQueuedHere();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] {
         return job.stage == LoadJob::Stage::Finished || job.stage == LoadJob::Stage::NeedsMainThread;
@@ -55,6 +58,7 @@ void BackgroundLoader::WaitFor(const LoadJob& job) {
 }
 
 void BackgroundLoader::WaitUntilIdle() {
+    RunQueuedHere();
     std::unique_lock lock(mutex_);
     finished_.wait(lock, [&] { return queue_.empty() && !running_; });
 }
@@ -85,10 +89,35 @@ bool BackgroundLoader::OnLoaderThread() const {
     return std::this_thread::get_id() == threadId_;
 }
 
+void BackgroundLoader::RunQueuedHere() {
+#ifdef __EMSCRIPTEN__
+    for (;;) {
+        std::shared_ptr<LoadJob> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (queue_.empty())
+                return;
+            job = std::move(queue_.front());
+            queue_.pop_front();
+            job->stage = LoadJob::Stage::Running;
+            running_ = true;
+        }
+        LoadOutcome outcome = LoadOffMainThread(*job);
+        Finish(*job, std::move(outcome));
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+#endif
+}
+
 void BackgroundLoader::Run() {
     // Loads in the background must not take a core from the frame: on a machine of two cores the
     // main thread and the renderer's threads would otherwise share them with a music decode.
+#ifndef __EMSCRIPTEN__  // (the browser build never starts this thread)
     setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), kLoaderNice);
+#else
+    (void)kLoaderNice;
+#endif
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [&] { return stopping_ || !queue_.empty(); });

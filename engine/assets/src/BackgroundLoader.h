@@ -12,6 +12,8 @@ namespace engine {
 
 // The resource loader thread: runs queued jobs one after another, oldest first. It starts with the
 // first job and is joined when the loader goes (at exit); jobs it never started are left queued.
+// The browser build has no threads: there the queued jobs run on the main thread, in the same
+// order, when the frame's resource pump calls RunQueuedHere (or when someone waits for them).
 class BackgroundLoader {
 public:
     BackgroundLoader() = default;
@@ -35,6 +37,9 @@ public:
     LoadOutcome OutcomeOf(const LoadJob& job);
 
     bool OnLoaderThread() const;
+    // Without a loader thread (the browser build): runs every queued job here, oldest first.
+    // Does nothing where the loader thread does that work.
+    void RunQueuedHere();
 
 private:
     void Run();

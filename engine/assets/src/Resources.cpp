@@ -250,6 +250,7 @@ std::shared_ptr<ResourceRequest> Resources::LoadAsync(const std::string& path) {
 
 void Resources::Pump() {
     ResourceState& state = State();
+    state.loader.RunQueuedHere();
     std::vector<std::shared_ptr<LoadJob>> ready;
     for (auto& job : state.jobs)
         if (state.loader.StageOf(*job) != LoadJob::Stage::Queued &&

@@ -114,8 +114,10 @@ void AudioVoice::Play() {
     if (!_clip) {
         return;
     }
-    alSourceStop(_source);
-    // An offset on a stopped source takes effect at the next play.
+    // Back to the initial state, where an offset takes effect at the next play. (A stopped source
+    // would do as well in OpenAL Soft, but the browser build's OpenAL fails seeking one that has
+    // played to its end.)
+    alSourceRewind(_source);
     alSourcef(_source, AL_SEC_OFFSET, _startTime);
     alSourcePlay(_source);
     Tell(VoiceEvent::Kind::Play, _startTime);

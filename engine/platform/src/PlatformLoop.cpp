@@ -20,8 +20,13 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     if (options.headless && !options.render) {
         Screen::SetPhysicalSize(headless.width, headless.height);
     } else if (options.headless) {
+#ifdef __EMSCRIPTEN__
+        throw std::invalid_argument(
+            "a browser page has no offscreen context: drop --headless or add --no-render");
+#else
         context = std::make_shared<OffscreenContext>(headless);
         Screen::SetPhysicalSize(headless.width, headless.height);
+#endif
     } else {
         window_ = std::make_unique<Window>(options.window);
         context = window_->context();

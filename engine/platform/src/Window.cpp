@@ -173,13 +173,26 @@ struct Window::EventPump {
 Window::Window(const WindowOptions& options) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Fail("SDL video cannot start");
+#ifdef __EMSCRIPTEN__
+    // WebGL 2 is OpenGL ES 3.0. The page's canvas is the window; it keeps the size asked for
+    // here and the page scales it to fit (SDL maps pointer positions back onto it).
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+#ifdef __EMSCRIPTEN__
+    // A resizable canvas would be stretched to the whole page, losing the phone's shape.
+    Uint32 flags = SDL_WINDOW_OPENGL;
+#else
     Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | (options.resizable ? SDL_WINDOW_RESIZABLE : 0);
+#endif
     PixelSize size = ChosenSize(options);
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                size.width, size.height, flags);
@@ -193,7 +206,10 @@ Window::Window(const WindowOptions& options) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         Fail("no OpenGL 3.3 core context for the window");
     }
+#ifndef __EMSCRIPTEN__
+    // The browser paces frames itself (requestAnimationFrame).
     SDL_GL_SetSwapInterval(1);
+#endif
     SDL_Window* window = window_;
     void* gl = glContext_;
     context_ = std::make_shared<WindowContext>(

@@ -9,7 +9,7 @@ namespace engine {
 namespace {
 
 // Vertex attribute slots shared by every program and by the vertex arrays.
-constexpr const char* kSceneVertex = R"(#version 330 core
+constexpr const char* kSceneVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -37,7 +37,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSceneFragment = R"(#version 330 core
+constexpr const char* kSceneFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 in vec2 vQuadUv;
@@ -103,14 +103,14 @@ void main() {
 }
 )";
 
-constexpr const char* kDepthVertex = R"(#version 330 core
+constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 void main() { gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0); }
 )";
 
-constexpr const char* kDepthFragment = R"(#version 330 core
+constexpr const char* kDepthFragment = R"(
 void main() {}
 )";
 
@@ -118,9 +118,23 @@ void main() {}
 
 namespace {
 
+// Every shader is written once, in the language GLSL 3.30 core and GLSL ES 3.00 share; only the
+// first lines differ. ES has no default precision for floats in fragment shaders nor for shadow
+// samplers, and the desktop's full precision is what the shaders were tuned with.
+#ifdef __EMSCRIPTEN__
+constexpr const char* kShaderHeader =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+#else
+constexpr const char* kShaderHeader = "#version 330 core\n";
+#endif
+
 GLuint Compile(GLenum stage, const char* source, const char* name) {
     GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* parts[] = {kShaderHeader, source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

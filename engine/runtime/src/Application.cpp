@@ -11,6 +11,10 @@
 
 #include "engine/runtime/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -74,6 +78,11 @@ bool Application::OpenURL(const std::string& url) {
         Log::Warning("[Application.OpenURL] refused address: " + shown);
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // A new tab that cannot reach back into the game's page.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener,noreferrer'); }, url.c_str());
+    return true;
+#else
     // The address is passed as one argument to the opener, never through a shell.
     char opener[] = "xdg-open";
     std::string argument = url;
@@ -87,11 +96,17 @@ bool Application::OpenURL(const std::string& url) {
     // on the side keeps it from lingering as a zombie for the rest of the game's life.
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     return true;
+#endif
 }
 
 NetworkReachability Application::internetReachability() {
     if (reachabilityOverride)
         return *reachabilityOverride;
+#ifdef __EMSCRIPTEN__
+    if (!EM_ASM_INT({ return navigator.onLine ? 1 : 0; }))
+        return NetworkReachability::NotReachable;
+    return NetworkReachability::ReachableViaLocalAreaNetwork;
+#endif
     // A default route in the kernel's table means packets can leave this machine.
     std::ifstream routes("/proc/net/route");
     std::string line;

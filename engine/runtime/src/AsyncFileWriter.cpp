@@ -2,9 +2,17 @@
 
 #include "engine/runtime/Files.h"
 #include "engine/runtime/MainThread.h"
+#include "engine/runtime/PersistentStorage.h"
 
 namespace engine {
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each save is written at once, on the main thread, into the
+// data folder's copy in memory, and handed on to the browser's lasting storage. Its completions
+// still arrive at the start of a later frame, as they do from the writer thread.
+AsyncFileWriter::AsyncFileWriter() = default;
+AsyncFileWriter::~AsyncFileWriter() = default;
+#else
 AsyncFileWriter::AsyncFileWriter() : thread_([this] { Run(); }) {}
 
 AsyncFileWriter::~AsyncFileWriter() {
@@ -15,6 +23,7 @@ AsyncFileWriter::~AsyncFileWriter() {
     wake_.notify_one();
     thread_.join();
 }
+#endif
 
 std::shared_ptr<AsyncFileWriter> AsyncFileWriter::Shared() {
     // The writer posts completions to the main thread's queue until its last write, so that queue
@@ -25,6 +34,13 @@ std::shared_ptr<AsyncFileWriter> AsyncFileWriter::Shared() {
 }
 
 void AsyncFileWriter::SaveAsync(std::filesystem::path path, std::string text, Completion onComplete) {
+#ifdef __EMSCRIPTEN__
+    std::exception_ptr error = Perform(Write{path, std::move(text), {}});
+    if (onComplete)
+        MainThread::Post([onComplete = std::move(onComplete), error] { onComplete(error); });
+    PersistDataFolder();
+    return;
+#endif
     {
         std::lock_guard lock(mutex_);
         // Only the last waiting write may take the new text: replacing an earlier one would let
@@ -72,6 +88,9 @@ std::exception_ptr AsyncFileWriter::Perform(const Write& write) {
 }
 
 void AsyncFileWriter::Run() {
+#ifdef __EMSCRIPTEN__
+    return;  // never started: see the constructor
+#endif
     std::unique_lock lock(mutex_);
     while (true) {
         wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });

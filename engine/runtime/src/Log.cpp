@@ -1,7 +1,9 @@
 #include "engine/runtime/Log.h"
 
 #include <cxxabi.h>
+#if __has_include(<execinfo.h>)
 #include <execinfo.h>
+#endif
 
 #include <cstdio>
 #include <map>
@@ -121,6 +123,9 @@ void Log::DeliverQueued() {
 }
 
 std::string Log::CurrentStackTrace() {
+#if !__has_include(<execinfo.h>)
+    return {};  // the browser build: the browser's console shows its own trace
+#else
     void* frames[32];
     int count = backtrace(frames, 32);
     std::unique_ptr<char*, void (*)(void*)> symbols(backtrace_symbols(frames, count), std::free);
@@ -131,6 +136,7 @@ std::string Log::CurrentStackTrace() {
         trace += '\n';
     }
     return trace;
+#endif
 }
 
 void Log::Write(std::string message, std::string stackTrace, LogType type) {

@@ -10,6 +10,7 @@
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
+#include "engine/runtime/FromChars.h"
 #include "engine/runtime/JsonLimits.h"
 #include "engine/runtime/Log.h"
 
@@ -67,7 +68,7 @@ template <typename T>
 std::optional<T> ParseWhole(const std::string& text) {
     T value{};
     const char* end = text.data() + text.size();
-    auto [stop, error] = std::from_chars(text.data(), end, value);
+    auto [stop, error] = engine::FromChars(text.data(), end, value);
     if (error != std::errc() || stop != end)
         return std::nullopt;
     return value;

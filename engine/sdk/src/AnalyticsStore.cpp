@@ -6,6 +6,7 @@
 
 #include "engine/runtime/Files.h"
 #include "engine/runtime/Log.h"
+#include "engine/runtime/PersistentStorage.h"
 
 namespace engine::sdk {
 namespace {
@@ -28,6 +29,29 @@ bool IsNotADatabase(const SqliteError& error) {
 
 }  // namespace
 
+#ifdef __EMSCRIPTEN__
+// The browser build has no threads: each job runs as it is posted, on the main thread, and what
+// it wrote is handed on to the browser's lasting storage. (No other connection shares the file
+// there, so the retry policy never comes into play.)
+AnalyticsStore::AnalyticsStore(std::filesystem::path path, AnalyticsRetryPolicy retry)
+    : path_(std::move(path)), retry_(retry) {
+    Post([this] { Open(); });
+}
+
+AnalyticsStore::~AnalyticsStore() {
+    db_.reset();
+    PersistDataFolder();
+}
+
+void AnalyticsStore::Post(std::function<void()> job) {
+    try {
+        job();
+    } catch (const std::exception& error) {
+        Log::Error(std::string("[Analytics] ") + error.what());
+    }
+    PersistDataFolder();
+}
+#else
 AnalyticsStore::AnalyticsStore(std::filesystem::path path, AnalyticsRetryPolicy retry)
     : path_(std::move(path)), retry_(retry) {
     thread_ = std::thread([this] { Run(); });
@@ -50,6 +74,7 @@ void AnalyticsStore::Post(std::function<void()> job) {
     }
     wake_.notify_one();
 }
+#endif
 
 void AnalyticsStore::Store(AnalyticsBatch batch) {
     ++waiting_;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdint>
 #include <memory>

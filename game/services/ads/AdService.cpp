@@ -13,6 +13,7 @@
 #include "services/analytics/FirebaseWrapper.h"
 #include "services/analytics/Param.h"
 #include "services/system/DateTimeText.h"
+#include "services/system/SystemService.h"
 
 namespace Pelto::HyperCasual {
 namespace {
@@ -295,10 +296,13 @@ void AdService::OnClickEmergencyNextButton() {
     SetEmergencyButtonShown(false);
 }
 
+// A watched ad counts toward the install's conversion value, which the system service keeps.
 void AdService::OnInterstitialHidden() {
     Playing = false;
     LastAdShown = true;
     _interstitialLoadTimer = kQueueNow;
+    if (_systemService)
+        _systemService->OnInterstitialAdEnd();
 }
 
 void AdService::OnInterstitialDisplayFailed() {
@@ -314,6 +318,8 @@ void AdService::OnRewardedHidden() {
     if (!LastRewardedReceived)
         LoadRewarded();
     LastAdShown = true;
+    if (_systemService)
+        _systemService->OnRewardedAdEnd();
 }
 
 void AdService::OnRewardedDisplayFailed() {

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "engine/runtime/FromChars.h"
+
 namespace Pelto {
 namespace {
 
@@ -83,7 +85,7 @@ std::optional<std::int64_t> ParseEnUsInt64(std::string_view text) {
     std::string signedDigits = (negative ? "-" : "") + std::string(digits);
     std::int64_t value = 0;
     auto [end, error] =
-        std::from_chars(signedDigits.data(), signedDigits.data() + signedDigits.size(), value);
+        engine::FromChars(signedDigits.data(), signedDigits.data() + signedDigits.size(), value);
     if (error != std::errc() || end != signedDigits.data() + signedDigits.size())
         return std::nullopt;
     return value;
@@ -100,7 +102,7 @@ std::optional<float> ParseEnUsFloat(std::string_view text) {
     if (!plain)
         return std::nullopt;
     float value = 0.0f;
-    auto [end, error] = std::from_chars(plain->data(), plain->data() + plain->size(), value);
+    auto [end, error] = engine::FromChars(plain->data(), plain->data() + plain->size(), value);
     if (error != std::errc() || end != plain->data() + plain->size())
         return std::nullopt;
     return value;

@@ -161,11 +161,6 @@ void FirebaseWrapper::SetUserProperty(const PropertyPairs& properties) {
     TrySend();
 }
 
-void FirebaseWrapper::StartAnalytics() {
-    _analyticsReady = true;
-    TrySend();
-}
-
 std::size_t FirebaseWrapper::queuedEventCount() const {
     return _eventQueue ? _eventQueue->size() : 0;
 }

@@ -53,7 +53,6 @@ public:
     void AddEvent(std::string customEventName, std::vector<Param> parameters);
     void AddErrorEvent(const std::string& message);
     void SetUserProperty(const PropertyPairs& properties);
-    void StartAnalytics();
 
     bool AnalyticsInitializing() const { return _analyticsInitializing; }
     bool AnalyticsReady() const { return _analyticsReady; }

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/runtime/FromChars.h"
+
 namespace Pelto {
 namespace {
 
@@ -15,7 +17,7 @@ std::optional<int> TakeNumber(std::string_view& text, int maxDigits) {
         return std::nullopt;
     int value = 0;
     auto end = text.data() + std::min<std::size_t>(text.size(), static_cast<std::size_t>(maxDigits));
-    auto [stop, error] = std::from_chars(text.data(), end, value);
+    auto [stop, error] = engine::FromChars(text.data(), end, value);
     if (error != std::errc())
         return std::nullopt;
     text.remove_prefix(static_cast<std::size_t>(stop - text.data()));
