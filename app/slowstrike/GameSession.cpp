@@ -36,8 +36,8 @@
 #include "random/GameRandom.h"
 #include "services/ads/AdKeysSlowstrike.h"
 #include "state/Data.h"
-#include "state/LevelList.h"
 #include "state/LevelData.h"
+#include "state/LevelList.h"
 #ifdef __EMSCRIPTEN__
 #include "WebHooks.h"
 #else

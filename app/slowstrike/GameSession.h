@@ -4,12 +4,12 @@
 #include <memory>
 #include <optional>
 
-#include "engine/runtime/InstanceLock.h"
 #include "Options.h"
 #include "PoseDump.h"
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Scene.h"
 #include "engine/platform/PlatformLoop.h"
+#include "engine/runtime/InstanceLock.h"
 
 class AutoPlayer;
 class Playtest;

@@ -1,8 +1,8 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 

@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <utility>
+#include <vector>
 
 #include "LevelCases.h"
 #include "LevelDrag.h"
@@ -45,8 +47,17 @@ Image Load(const std::string& path) {
     return image;
 }
 
-// Mean luminance of the pixels between two radii (fractions of the handle's half size).
-double Band(const Image& image, engine::Rect rect, float inner, float outer) {
+bool Inside(const std::vector<engine::Rect>& others, float x, float y) {
+    for (const engine::Rect& other : others)
+        if (std::hypot(x - (other.x + other.width / 2), y - (other.y + other.height / 2)) <= other.width / 2)
+            return true;
+    return false;
+}
+
+// Mean luminance of the pixels between two radii (fractions of the handle's half size), leaving out
+// those inside another handle (two fists held close put one ring beside the other).
+double Band(const Image& image, engine::Rect rect, float inner, float outer,
+            const std::vector<engine::Rect>& others) {
     const float cx = rect.x + rect.width / 2, cy = rect.y + rect.height / 2, half = rect.width / 2;
     double sum = 0;
     int count = 0;
@@ -55,7 +66,7 @@ double Band(const Image& image, engine::Rect rect, float inner, float outer) {
             if (x < 0 || y < 0 || x >= image.width || y >= image.height)
                 continue;
             float r = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / half;
-            if (r >= inner && r <= outer) {
+            if (r >= inner && r <= outer && !Inside(others, x + 0.5f, y + 0.5f)) {
                 sum += image.Luminance(x, y);
                 ++count;
             }
@@ -78,20 +89,27 @@ TEST_P(LevelReadable, EveryHandleRingStandsOutFromWhatLiesAroundIt) {
                                    std::filesystem::copy_options::overwrite_existing);
     const Image image = Load(shot);
     ASSERT_GT(image.width, 0);
-    int rings = 0;
-    for (PlayerIkType type :
-         {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg, PlayerIkType::RightLeg}) {
-        PlayerIkUi* handle = session.Handle(type);
-        if (!handle || !handle->gameObject()->activeInHierarchy())
-            continue;
-        ++rings;
-        const engine::Rect rect = engine::RectTransform::Of(handle->gameObject())->screenRect();
-        // The ring's solid band and a band as wide just beyond its soft outer edge.
-        const double ring = Band(image, rect, 0.66f, 0.80f);
-        const double around = Band(image, rect, 0.92f, 1.10f);
-        const double contrast = (std::max(ring, around) + 0.05) / (std::min(ring, around) + 0.05);
-        std::printf("%s handle %d: ring %.3f, around %.3f, contrast %.2f:1\n", level.name.c_str(), int(type),
-                    ring, around, contrast);
+    const PlayerIkType limbs[] = {PlayerIkType::LeftHand, PlayerIkType::RightHand, PlayerIkType::LeftLeg,
+                                  PlayerIkType::RightLeg};
+    std::vector<std::pair<PlayerIkType, engine::Rect>> shown;
+    for (PlayerIkType type : limbs)
+        if (PlayerIkUi* handle = session.Handle(type); handle && handle->gameObject()->activeInHierarchy())
+            shown.emplace_back(type, engine::RectTransform::Of(handle->gameObject())->screenRect());
+    const int rings = static_cast<int>(shown.size());
+    for (const auto& [type, rect] : shown) {
+        std::vector<engine::Rect> others;
+        for (const auto& [otherType, otherRect] : shown)
+            if (otherType != type)
+                others.push_back(otherRect);
+        // The ring is white with a dark outline: on dark ground the white stands out, on light
+        // ground the outline does. Each is measured against a band just beyond the outline's edge.
+        const double ring = Band(image, rect, 0.66f, 0.80f, others);
+        const double outline = Band(image, rect, 0.86f, 0.90f, others);
+        const double around = Band(image, rect, 0.94f, 1.10f, others);
+        auto ratio = [](double a, double b) { return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05); };
+        const double contrast = std::max(ratio(ring, around), ratio(outline, around));
+        std::printf("%s handle %d: ring %.3f, outline %.3f, around %.3f, contrast %.2f:1\n",
+                    level.name.c_str(), int(type), ring, outline, around, contrast);
         EXPECT_GE(contrast, 3.0) << "handle " << int(type) << " at (" << rect.x << ", " << rect.y << ")";
     }
     EXPECT_EQ(rings, 4) << "every limb's handle shows";
