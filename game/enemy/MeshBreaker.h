@@ -46,7 +46,6 @@ public:
                                                 Transform* piecesParent,
                                                 std::shared_ptr<engine::Material> capMaterial);
 
-
 protected:
     void Awake() override;
 };

@@ -1,7 +1,7 @@
 #include <cmath>
-#include "engine/runtime/JsonLimits.h"
 #include <functional>
 #include <map>
+#include "engine/runtime/JsonLimits.h"
 
 #include "LoadedRenderAssets.h"
 #include "engine/assets/BinaryContent.h"

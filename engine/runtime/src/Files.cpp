@@ -113,9 +113,9 @@ void CheckKindAndSize(const std::filesystem::path& path, const struct stat& info
     if (!S_ISREG(info.st_mode))
         throw std::runtime_error(path.string() + ": not a regular file; refused");
     if (static_cast<std::uintmax_t>(info.st_size) > maxBytes)
-        throw std::runtime_error(fmt::format("{}: {} bytes, more than the {} a file of ours may hold; refused",
-                                             path.string(), static_cast<std::uintmax_t>(info.st_size),
-                                             Mebibytes(maxBytes)));
+        throw std::runtime_error(
+            fmt::format("{}: {} bytes, more than the {} a file of ours may hold; refused", path.string(),
+                        static_cast<std::uintmax_t>(info.st_size), Mebibytes(maxBytes)));
 }
 
 }  // namespace

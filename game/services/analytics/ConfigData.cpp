@@ -16,7 +16,8 @@ std::string TextMember(const nlohmann::json& object, const char* name, const std
     if (member == object.end())
         return {};
     if (!member->is_string())
-        throw std::runtime_error(where + ".\"" + name + "\" is not a string: " + engine::JsonExcerpt(*member));
+        throw std::runtime_error(where + ".\"" + name +
+                                 "\" is not a string: " + engine::JsonExcerpt(*member));
     return member->get<std::string>();
 }
 
@@ -37,7 +38,8 @@ FirebaseWrapper::ConfigData FirebaseWrapper::ConfigData::FromJson(const std::str
     ConfigData data;
     if (auto flag = json.find("overrideEnabled"); flag != json.end()) {
         if (!flag->is_boolean())
-            throw std::runtime_error("\"overrideEnabled\" is not true or false: " + engine::JsonExcerpt(*flag));
+            throw std::runtime_error("\"overrideEnabled\" is not true or false: " +
+                                     engine::JsonExcerpt(*flag));
         data.overrideEnabled = flag->get<bool>();
     }
     auto items = json.find("items");

@@ -3,9 +3,9 @@
 
 #include "contentgen/ClipBinary.h"
 #include "contentgen/Content.h"
-#include "contentgen/PropMeshes.h"
 #include "contentgen/LevelLayout.h"
 #include "contentgen/MeshBinary.h"
+#include "contentgen/PropMeshes.h"
 
 namespace contentgen {
 namespace {

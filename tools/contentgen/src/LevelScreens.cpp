@@ -72,9 +72,9 @@ Json LevelLabel(const std::string& at) {
 
 // Level with the label's middle, in the corner the thumb of either hand reaches least by accident.
 Json RetryButton() {
-    return Element(
-        "Retry", TopRight(160, 160, 40, 138),
-        Json::array({Picture("Sprites/ui_retry", White(), true), Component("DfButton", {{"_clickSound", "se_click"}})}));
+    return Element("Retry", TopRight(160, 160, 40, 138),
+                   Json::array({Picture("Sprites/ui_retry", White(), true),
+                                Component("DfButton", {{"_clickSound", "se_click"}})}));
 }
 
 Json ClearScreen(const std::string& at) {

@@ -73,9 +73,9 @@ Json ResolutionSettingsJson() {
 
 // The services facade and the services placed under it.
 Json Services() {
-    Json sound =
-        Object("SoundManager",
-               Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}, {"seStyles", SeStyles()}})}));
+    Json sound = Object(
+        "SoundManager",
+        Json::array({Component("SoundManager", {{"assetRootPath", "Sounds"}, {"seStyles", SeStyles()}})}));
     // The debug menu opens after tapping the corners bottom left, top right, bottom right, top left, twice.
     Json hiddenCommand =
         Object("HiddenCommand", Json::array({Component("HiddenCommand", {{"password", "19371937"}})}));

@@ -44,7 +44,8 @@ void FadeEdges(std::vector<double>& samples, int sampleRate, double in = 0.001, 
             gain = static_cast<double>(i) / static_cast<double>(rise);
         size_t left = samples.size() - 1 - i;
         if (left < fall)
-            gain *= 0.5 - 0.5 * std::cos(std::numbers::pi * static_cast<double>(left) / static_cast<double>(fall));
+            gain *= 0.5 -
+                    0.5 * std::cos(std::numbers::pi * static_cast<double>(left) / static_cast<double>(fall));
         samples[i] *= gain;
     }
 }
@@ -77,7 +78,8 @@ std::vector<double> SynthesizeHit(int sampleRate, int variant, NoiseSource& nois
     BandPass band;
     for (size_t i = 0; i < samples.size(); ++i) {
         const double t = static_cast<double>(i) / sampleRate;
-        const double slap = band.Step(noise.Next(), shape.slapHz, 1.2, sampleRate) * std::exp(-t / shape.slapDecay);
+        const double slap =
+            band.Step(noise.Next(), shape.slapHz, 1.2, sampleRate) * std::exp(-t / shape.slapDecay);
         const double crack = std::sin(kTwoPi * shape.crackHz * t) * std::exp(-t / 0.003);
         samples[i] += shape.slap * 2.5 * slap + shape.crack * crack;
     }
@@ -96,10 +98,11 @@ std::vector<double> SynthesizeWhoosh(int sampleRate, bool rising, double length,
         // Swells in, then dies away; a rising whoosh peaks late, a falling one early.
         const double peakAt = rising ? 0.7 : 0.3;
         const double envelope = r < peakAt ? std::sin(0.5 * std::numbers::pi * r / peakAt)
-                                            : std::cos(0.5 * std::numbers::pi * (r - peakAt) / (1.0 - peakAt));
+                                           : std::cos(0.5 * std::numbers::pi * (r - peakAt) / (1.0 - peakAt));
         const double n = noise.Next();
-        samples[i] = envelope * envelope * (low.Step(n, centre, 2.0, sampleRate) +
-                                            0.5 * high.Step(n, centre * 2.1, 3.0, sampleRate));
+        samples[i] =
+            envelope * envelope *
+            (low.Step(n, centre, 2.0, sampleRate) + 0.5 * high.Step(n, centre * 2.1, 3.0, sampleRate));
     }
     FadeEdges(samples, sampleRate, 0.005, 0.02);
     return samples;
@@ -121,11 +124,11 @@ std::vector<double> SynthesizeStinger(int sampleRate, bool cleared) {
             const double t = static_cast<double>(i - start) / sampleRate;
             const double f = notes[n];
             // A bell for the clear, a hollow reed (odd partials) for the fail.
-            const double tone =
-                cleared ? std::sin(kTwoPi * f * t) + 0.4 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t / 0.15) +
-                              0.25 * std::sin(kTwoPi * 3.01 * f * t) * std::exp(-t / 0.08)
-                        : std::sin(kTwoPi * f * t) + 0.33 * std::sin(kTwoPi * 3.0 * f * t) +
-                              0.2 * std::sin(kTwoPi * 5.0 * f * t) * std::exp(-t / 0.2);
+            const double tone = cleared ? std::sin(kTwoPi * f * t) +
+                                              0.4 * std::sin(kTwoPi * 2.0 * f * t) * std::exp(-t / 0.15) +
+                                              0.25 * std::sin(kTwoPi * 3.01 * f * t) * std::exp(-t / 0.08)
+                                        : std::sin(kTwoPi * f * t) + 0.33 * std::sin(kTwoPi * 3.0 * f * t) +
+                                              0.2 * std::sin(kTwoPi * 5.0 * f * t) * std::exp(-t / 0.2);
             const double attack = 1.0 - std::exp(-t / 0.004);
             samples[i] += tone * attack * std::exp(-t / decay);
         }
@@ -148,8 +151,11 @@ std::vector<double> SynthesizeClick(int sampleRate, NoiseSource& noise) {
 
 std::vector<double> SynthesizeClank(int sampleRate, NoiseSource& noise) {
     // Partials of a struck plate: inharmonic, the higher ones dying first.
-    const double partials[][3] = {{523.0, 1.0, 0.35}, {1187.0, 0.7, 0.22}, {1931.0, 0.5, 0.15},
-                                  {2874.0, 0.35, 0.1}, {4011.0, 0.25, 0.06}};
+    const double partials[][3] = {{523.0, 1.0, 0.35},
+                                  {1187.0, 0.7, 0.22},
+                                  {1931.0, 0.5, 0.15},
+                                  {2874.0, 0.35, 0.1},
+                                  {4011.0, 0.25, 0.06}};
     std::vector<double> samples = Silence(sampleRate, 0.6);
     BandPass band;
     for (size_t i = 0; i < samples.size(); ++i) {

@@ -21,9 +21,9 @@ struct EffectFile {
     double peakDecibels;
 };
 inline constexpr EffectFile kEffects[] = {
-    {"se_hit1", kPeakDecibels},  {"se_hit2", kPeakDecibels},  {"se_hit3", kPeakDecibels},
-    {"se_slow_in", -6.0},        {"se_slow_out", -6.0},       {"se_clear", -3.0},
-    {"se_fail", -3.0},           {"se_click", -8.0},          {"se_clank", -3.0},
+    {"se_hit1", kPeakDecibels}, {"se_hit2", kPeakDecibels}, {"se_hit3", kPeakDecibels},
+    {"se_slow_in", -6.0},       {"se_slow_out", -6.0},      {"se_clear", -3.0},
+    {"se_fail", -3.0},          {"se_click", -8.0},         {"se_clank", -3.0},
 };
 
 // Each writes one sound into `folder` (which must exist) and returns its path.

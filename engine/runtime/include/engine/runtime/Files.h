@@ -37,6 +37,7 @@ void CheckReadable(const std::filesystem::path& path, std::uintmax_t maxBytes = 
 
 // The whole file, or nothing when it does not exist. Throws when it exists but cannot be read, or
 // is not a regular file of at most `maxBytes` (a link to /dev/zero, a pipe, a folder).
-std::optional<std::string> ReadText(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxReadBytes);
+std::optional<std::string> ReadText(const std::filesystem::path& path,
+                                    std::uintmax_t maxBytes = kMaxReadBytes);
 
 }  // namespace engine::files
