@@ -223,7 +223,7 @@ TEST_P(HumanPose, HoldsThroughEveryBlowInPlayAndReplay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HumanPose, ::testing::Values(0, 1, 2),
+INSTANTIATE_TEST_SUITE_P(Levels, HumanPose, ::testing::Range(0, 4),
                          [](const auto& info) { return "Level0" + std::to_string(info.param + 1); });
 
 }  // namespace
