@@ -185,8 +185,8 @@ void ReportExport(const ReplayExporter& exporter, std::optional<int> frameLimit)
 }
 
 // While a replay is captured, a line every second of video, so a long export is seen to move.
-void ReportExportProgress(const ReplayExporter& exporter) {
-    static int reported = 0;
+// `reported` is the frames already reported, kept by the caller.
+void ReportExportProgress(const ReplayExporter& exporter, int& reported) {
     int captured = exporter.framesCaptured();
     int second = exporter.settings().framesPerSecond;
     if (exporter.state() != ReplayExporter::State::Capturing || captured < reported + second)
@@ -342,7 +342,7 @@ bool GameSession::Step() {
     }
 #ifndef __EMSCRIPTEN__
     if (exporter_)
-        ReportExportProgress(*exporter_);
+        ReportExportProgress(*exporter_, exportFramesReported_);
 #endif
     auto workStart = Clock::now();
     if (options_.headless) {

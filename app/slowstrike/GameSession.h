@@ -66,6 +66,7 @@ private:
     std::unique_ptr<Playtest> playtest_;
 #ifndef __EMSCRIPTEN__
     std::unique_ptr<ReplayExporter> exporter_;  // the browser build keeps replays otherwise
+    int exportFramesReported_ = 0;
 #endif
     std::optional<PoseDump> poses_;
     std::optional<int> frameLimit_;
