@@ -32,12 +32,34 @@ Give GiveOf(const btRigidBody& body) {
 // Corrections are small: the inverse inertia in world space is brought up to date once they are
 // all done (SwingTwistJoint::EndCorrections), not after each.
 void Nudge(btRigidBody& body, const btVector3& move, const btVector3& turn) {
-    btTransform& pose = body.getWorldTransform();
+    btTransform pose = body.getWorldTransform();
     pose.getOrigin() += move;
     btScalar angle = turn.length();
     if (angle > SIMD_EPSILON)
         pose.getBasis() = btMatrix3x3(btQuaternion(turn / angle, angle)) * pose.getBasis();
+    // Counts as a move (the body's update revision), which tells the other joints on it.
+    body.setWorldTransform(pose);
     body.setInterpolationWorldTransform(pose);
+}
+
+btMatrix3x3 Skew(const btVector3& v) {
+    return {0, -v.z(), v.y(), v.z(), 0, -v.x(), -v.y(), v.x(), 0};
+}
+
+// The anchors alone: the impulse P at both that closes the gap, K P = gap, where K is how far
+// the anchors move apart per unit of it.
+void CloseGap(btRigidBody& bodyA, btRigidBody& bodyB, const Give& a, const Give& b, const btVector3& armA,
+              const btVector3& armB, const btVector3& gap) {
+    btMatrix3x3 skewA = Skew(armA), skewB = Skew(armB);
+    btMatrix3x3 k = btMatrix3x3::getIdentity() * (a.inverseMass + b.inverseMass) -
+                    skewA * a.inverseInertia * skewA - skewB * b.inverseInertia * skewB;
+    if (std::abs(k.determinant()) <= SIMD_EPSILON)
+        return;
+    btVector3 impulse = k.inverse() * (gap * (1 - kGapSlop / gap.length()));
+    if (a.inverseMass != 0)
+        Nudge(bodyA, impulse * a.inverseMass, a.inverseInertia * armA.cross(impulse));
+    if (b.inverseMass != 0)
+        Nudge(bodyB, -impulse * b.inverseMass, b.inverseInertia * armB.cross(-impulse));
 }
 
 // A row of the correction: how the bodies' moves and turns change what it measures.
@@ -154,7 +176,17 @@ private:
 
 }  // namespace
 
-bool SwingTwistJoint::CorrectPositions() {
+bool SwingTwistJoint::CorrectPositions(bool unlessUnmoved) {
+    if (unlessUnmoved && m_rbA.getUpdateRevisionInternal() == seenRevisionA_ &&
+        m_rbB.getUpdateRevisionInternal() == seenRevisionB_)
+        return false;
+    bool moved = CorrectOnce();
+    seenRevisionA_ = m_rbA.getUpdateRevisionInternal();
+    seenRevisionB_ = m_rbB.getUpdateRevisionInternal();
+    return moved;
+}
+
+bool SwingTwistJoint::CorrectOnce() {
     Give a = GiveOf(m_rbA);
     Give b = GiveOf(m_rbB);
     if (a.inverseMass == 0 && b.inverseMass == 0)
@@ -176,6 +208,11 @@ bool SwingTwistJoint::CorrectPositions() {
     bool gapOpen = gap.length2() > kGapSlop * kGapSlop;
     if (!gapOpen && overshot == 0)
         return false;
+
+    if (overshot == 0) {
+        CloseGap(m_rbA, m_rbB, a, b, armA, armB, gap);
+        return true;
+    }
 
     // One row per thing to put right: the anchors' three axes, then each limit overshot. Moving
     // the bodies by dA = W_A J_A' x, dB = W_B J_B' x changes row r by J_A,r dA + J_B,r dB; the

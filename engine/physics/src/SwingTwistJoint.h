@@ -35,8 +35,9 @@ public:
     // landing's joints where the velocity solve alone needs several sub-steps to hold them.
     // Nothing is thrown by the correction: velocities are left as they are, but for the turn
     // into a limit the joint was found past, which stops. Returns whether the joint was out of
-    // place enough to move anything.
-    bool CorrectPositions();
+    // place enough to move anything. With `unlessUnmoved`, a joint neither of whose bodies moved
+    // since its last correction is left as it is (the later passes over all joints).
+    bool CorrectPositions(bool unlessUnmoved);
     // After the corrections: the bodies' inertia in world space follows their new orientation.
     void EndCorrections();
 
@@ -56,6 +57,8 @@ private:
         btScalar room = 0;
     };
 
+    bool CorrectOnce();
+
     // Every limit's room as the bodies stand now, or only the overshot ones; returns how many.
     int MeasureLimits(Limit* limits, bool overshotOnly) const;
     void FindLimits() { knownCount_ = MeasureLimits(known_, false); }
@@ -71,6 +74,8 @@ private:
     int knownCount_ = 0;
     Limit limits_[3];  // those near enough to join the solver this sub-step
     int limitCount_ = 0;
+    // The bodies' update revisions as of this joint's last correction.
+    int seenRevisionA_ = -1, seenRevisionB_ = -1;
 };
 
 }  // namespace engine

@@ -166,7 +166,7 @@ void PhysicsWorld::Impl::CorrectJointPositions() {
     for (int pass = 0; pass < kPositionPasses; ++pass) {
         bool moved = false;
         for (auto& entry : joints)
-            if (entry->constraint && entry->constraint->CorrectPositions())
+            if (entry->constraint && entry->constraint->CorrectPositions(pass > 0))
                 moved = true;
         if (!moved)
             break;
