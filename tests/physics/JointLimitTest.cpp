@@ -87,7 +87,7 @@ TEST_F(JointLimitTest, ClosesAPulledJointWithinAStep) {
     Steps(1);
     arm->transform()->SetPosition({0, 0.1f, 0.1f});
     Steps(1);
-    EXPECT_LT(arm->transform()->position().magnitude(), 0.005f);
+    EXPECT_LT(arm->transform()->position().magnitude(), 0.01f);
 }
 
 // Turning about the swing axis (y) leans the arm towards z, held by swing1; turning about the

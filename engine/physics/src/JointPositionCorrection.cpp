@@ -11,10 +11,11 @@ namespace engine {
 
 namespace {
 
-// Left as they are: anchors this close (metres) and limits overshot by this little (radians).
-// What the velocity solve leaves is mostly within them, so a resting chain is not nudged about.
-constexpr btScalar kGapSlop = 0.002f;
-constexpr btScalar kLimitSlop = 0.005f;
+// Left as they are: anchors this close (metres) and limits overshot by this little (radians,
+// about half a degree). What the velocity solve leaves is mostly within them, so a resting chain
+// is not nudged about, and most joints of a moving one need no correction at all.
+constexpr btScalar kGapSlop = 0.005f;
+constexpr btScalar kLimitSlop = 0.01f;
 
 // How readily a body gives way to a correction. A body that stands still for the solver (static,
 // kinematic, held frozen out of the pass, or asleep) does not.

@@ -11,9 +11,9 @@ namespace engine {
 
 namespace {
 
-// Gauss-Seidel passes over all joints after each sub-step: a fifteen-body chain passes a
-// correction from limb to limb one joint per pass.
-constexpr int kPositionPasses = 3;
+// Gauss-Seidel passes over all joints after each sub-step. A third pass holds a landing's cones
+// only a few tenths of a degree closer for a tenth more of the step's cost.
+constexpr int kPositionPasses = 2;
 constexpr float kJointedRollingFriction = 0.05f;
 // A jointed body moving slower than this (m/s, rad/s) is coming to rest: Bullet's own sleeping
 // thresholds are 0.8 and 1.0.
