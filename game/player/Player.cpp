@@ -47,7 +47,7 @@ constexpr float kSparksScale = 0.5f;
 // and how far a handle shrinks at most to keep clear of another before it is pushed aside.
 constexpr float kHandleRingScale = 0.75f;
 constexpr float kRingShare = 29.5f / 64.0f;
-constexpr float kSmallestRing = 0.55f;
+constexpr float kSmallestRing = 0.7f;
 // The least clear space between two rings' outlines, in canvas units (pixels of a 540 wide screen).
 constexpr float kRingGap = 4.0f;
 
@@ -329,8 +329,11 @@ void Player::FitHandleRings() {
             continue;
         Transform* picture = image->transform();
         Vector3 at = engine::RectTransform::Of(ikUi->gameObject())->position();
-        canvasScale = picture->lossyScale().x / std::max(picture->localScale().x, 1e-6f);
-        float width = engine::RectTransform::Of(image->gameObject())->sizeDelta.x;
+        // Screen pixels per canvas unit: the canvas scaler's factor is part of the element's frame,
+        // not of its transform.
+        auto* pictureRect = engine::RectTransform::Of(image->gameObject());
+        canvasScale = pictureRect->screenFrame().scale.x / std::max(picture->localScale().x, 1e-6f);
+        float width = pictureRect->sizeDelta.x;
         rings.push_back(
             {{at.x, at.y}, kRingShare * width * canvasScale * kHandleRingScale, ikUi->pointerDown()});
         handles.push_back(ikUi.get());

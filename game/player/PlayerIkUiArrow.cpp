@@ -96,7 +96,7 @@ void PlayerIkUiArrow::ManualLateUpdate() {
     // A UI element turns on the screen relative to its parent element, whatever the world does.
     if (GetComponent<engine::RectTransform>()) {
         transform()->SetLocalRotation(turn);
-        float canvasScale = std::max(transform()->lossyScale().x, 1e-6f);
+        float canvasScale = std::max(engine::RectTransform::Of(gameObject())->screenFrame().scale.x, 1e-6f);
         LayOutAlong(std::hypot(s.x - from.x, s.y - from.y) / canvasScale);
     } else {
         transform()->SetRotation(turn);
