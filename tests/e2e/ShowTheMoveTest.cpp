@@ -163,9 +163,10 @@ float Gap(const DrawnRing& a, const DrawnRing& b) {
     return (a.centre - b.centre).magnitude() - a.radius - b.radius;
 }
 
-// Every posing phase of every level, as it opens, on the 9:16 screens the game is played on: the
-// four limb rings are shown, white, and no two of them touch. The expert clears each phase to reach
-// the next, logic only (drawn, with a picture of each phase's start, when screenshots are asked for).
+// Every posing phase of every level, as it opens, on the screens the game is played on (9:16 at
+// two sizes, and a taller phone): the four limb rings are shown, white, and no two of them touch.
+// The expert clears each phase to reach the next, logic only (drawn, with a picture of each
+// phase's start, when screenshots are asked for).
 class HandleRings : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(HandleRings, NoTwoRingsTouchWhenAnyPhaseOpens) {
@@ -174,7 +175,7 @@ TEST_P(HandleRings, NoTwoRingsTouchWhenAnyPhaseOpens) {
     // Less than this many pixels apart, two rings' soft edges run together.
     constexpr float kLeastGap = 2.0f;
     constexpr int kMaxFrames = 60 * 120;
-    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2340}}) {
         SCOPED_TRACE(fmt::format("{} at {}x{}", level.name, width, height));
         bool drawn = !shots.empty() && width == 540;
         LevelSession session(fmt::format("Rings-{}-{}", level.name, width), Save(level),
