@@ -77,7 +77,8 @@ float NearestHandle(LevelSession& session, Vector2 point) {
 }
 
 TEST(ShowTheMove, TheFirstPhaseShowsTheArrowUntilThePressAndOnlyUntilABlowHasLanded) {
-    LevelSession session(TestName());
+    // Drawn only for the picture: the hint's layout is the same in a logic-only frame.
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_FALSE(UserData::BlowEverLanded());
     ASSERT_TRUE(WaitForSetIk(session));
     session.RunUntil([] { return false; }, 40);
@@ -177,7 +178,7 @@ TEST_P(HandleRings, NoTwoRingsTouchWhenAnyPhaseOpens) {
     constexpr int kMaxFrames = 60 * 120;
     for (auto [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}, std::pair{1080, 2340}}) {
         SCOPED_TRACE(fmt::format("{} at {}x{}", level.name, width, height));
-        bool drawn = !shots.empty() && width == 540;
+        bool drawn = ShotsWanted() && width == 540;
         LevelSession session(fmt::format("Rings-{}-{}", level.name, width), Save(level),
                              LevelSession::Headless(width, height, drawn));
         ExpertPoser expert;
