@@ -16,6 +16,7 @@
 #include "engine/core/FrameLoop.h"
 #include "level/Level.h"
 #include "player/Player.h"
+#include "random/GameRandom.h"
 #include "replay/LevelRecorder.h"
 #include "state/Data.h"
 
@@ -162,6 +163,14 @@ OverReaches OverReach(Player& player) {
     return worst;
 }
 
+// A fresh data folder draws a new install seed, and with it how the struck enemy breaks and spins,
+// which the flung limb meets: the same one every run, so a run can be told again.
+struct SeedFixed {
+    static constexpr std::uint64_t kSeed = 1;
+    SeedFixed() { GameRandom::FixInstallSeed(kSeed); }
+    ~SeedFixed() { GameRandom::FixInstallSeed(std::nullopt); }
+};
+
 struct PoseRun {
     Worst play;
     Worst replay;
@@ -182,6 +191,7 @@ void MeasureReach(LevelData& level, Worst& worst) {
 // of the replay. The targets are measured twice in a frame of play: right after the solve, against the
 // roots where the solver has put them (the trunk leant after a target), and where the frame leaves them.
 PoseRun PlayAndReplay(const LevelCase& level) {
+    SeedFixed seed;
     LevelSession session("HumanPose" + level.name, Save(level), false, false);
     ExpertPoser expert;
     expert.StartAttempt(0);
