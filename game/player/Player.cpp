@@ -367,6 +367,12 @@ void Player::ShowMove(Data& data) {
         SetIkUiArrow(data, nearest, true);
 }
 
+void Player::KeepIkTargetsWithinReach() {
+    for (auto& ikTransform : _ikTransforms)
+        if (ikTransform)
+            ikTransform->KeepWithinReachOfLastSolve();
+}
+
 void Player::ManualLateUpdate(Data& data) {
     for (auto& ikTransform : _ikTransforms)
         if (ikTransform)
