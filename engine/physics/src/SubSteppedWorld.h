@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "ObstacleWakes.h"
+
 namespace engine {
 
 // A dynamics world that cuts each step it is given into equal sub-steps and calls back after each
@@ -29,6 +31,20 @@ public:
     }
 
     void EndStep() { clearForces(); }
+
+    ObstacleWakes& obstacleWakes() { return obstacleWakes_; }
+
+protected:
+    // The island builder runs within the solver's set-up: kinematic bodies wake only what they
+    // push (ObstacleWakes.h).
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        obstacleWakes_.Begin(*getDispatcher());
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        obstacleWakes_.End();
+    }
+
+private:
+    ObstacleWakes obstacleWakes_;
 };
 
 }  // namespace engine

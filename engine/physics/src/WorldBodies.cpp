@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::RefreshBody(BodyEntry& entry) {
 void PhysicsWorld::Impl::RemoveBodyObject(BodyEntry& entry) {
     if (!entry.rb)
         return;
+    resting.Wake(entry);
     RemoveJointsOf(entry);
     world.removeRigidBody(entry.rb.get());
     entry.rb.reset();
@@ -216,7 +217,7 @@ void PhysicsWorld::Impl::PoseObjects() {
                    !SameBits(rotation, entry->writtenRotation)) {
             entry->rb->setWorldTransform(pose);
             entry->rb->setInterpolationWorldTransform(pose);
-            entry->rb->activate(true);
+            Wake(*entry);
             entry->writtenPosition = position;
             entry->writtenRotation = rotation;
         }
@@ -266,11 +267,11 @@ void PhysicsWorld::SetBodyVelocity(const Rigidbody& body, const Vector3* velocit
     BodyEntry* entry = impl_->FindBody(&body);
     if (!entry || !entry->rb || entry->built.isKinematic)
         return;
+    impl_->Wake(*entry);
     if (velocity)
         entry->rb->setLinearVelocity(ToBullet(*velocity));
     if (angularVelocity)
         entry->rb->setAngularVelocity(ToBullet(*angularVelocity));
-    entry->rb->activate(true);
 }
 
 bool PhysicsWorld::ApplyBodyForce(const Rigidbody& body, Vector3 force, Vector3 torque, bool impulse) {
@@ -279,19 +280,19 @@ bool PhysicsWorld::ApplyBodyForce(const Rigidbody& body, Vector3 force, Vector3 
         return false;
     if (entry->built.isKinematic)
         return true;
+    impl_->Wake(*entry);
     if (impulse) {
         entry->rb->applyTorqueImpulse(ToBullet(torque));
     } else {
         entry->rb->applyCentralForce(ToBullet(force));
         entry->rb->applyTorque(ToBullet(torque));
     }
-    entry->rb->activate(true);
     return true;
 }
 
 void PhysicsWorld::WakeBody(const Rigidbody& body) {
     if (BodyEntry* entry = impl_->FindBody(&body); entry && entry->rb)
-        entry->rb->activate(true);
+        impl_->Wake(*entry);
 }
 
 }  // namespace engine
