@@ -33,9 +33,9 @@ btVector3 PointVelocity(const btCollisionObject* object, const btVector3& point)
 }
 
 // Whether the obstacle pushes or presses into the other body anywhere the manifold touches.
-// Moving along the body's surface counts as pushing for a kinematic obstacle, which drags what
-// it touches along; for a body of mass only the approach counts, so that a neighbour trembling
-// in place against a parked one leaves it be.
+// Any motion of a kinematic obstacle's surface counts, as it drags what it touches along; for a
+// body of mass only its approach counts, so that a neighbour trembling in place against a
+// parked one leaves it be.
 bool Pushes(const btPersistentManifold& manifold, bool obstacleIsFirst) {
     const btCollisionObject* obstacle = obstacleIsFirst ? manifold.getBody0() : manifold.getBody1();
     const btCollisionObject* body = obstacleIsFirst ? manifold.getBody1() : manifold.getBody0();
@@ -48,12 +48,14 @@ bool Pushes(const btPersistentManifold& manifold, bool obstacleIsFirst) {
         if (distance < -kPressingDepth)
             return true;
         const btVector3& at = obstacleIsFirst ? point.getPositionWorldOnA() : point.getPositionWorldOnB();
-        btVector3 against = PointVelocity(obstacle, at) - PointVelocity(body, at);
+        btVector3 moving = PointVelocity(obstacle, at);
         if (dragging) {
-            if (against.length2() > kPushingSpeed * kPushingSpeed)
+            // The obstacle's own motion: a body trembling on a still one is not pushed by it.
+            if (moving.length2() > kPushingSpeed * kPushingSpeed)
                 return true;
             continue;
         }
+        btVector3 against = moving - PointVelocity(body, at);
         // The normal points from the second body to the first.
         btScalar approach = against.dot(point.m_normalWorldOnB) * (obstacleIsFirst ? -1 : 1);
         if (approach > kApproachingSpeed)

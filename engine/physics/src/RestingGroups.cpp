@@ -16,7 +16,11 @@ namespace {
 // A body rests while no point of it strays further than this from where it stood...
 constexpr float kRestDistance = 0.05f;
 // ...and a group whose every body has rested this long is parked.
-constexpr float kRestSeconds = 0.5f;
+constexpr float kRestSeconds = 0.3f;
+// Most of a group at rest while a limb or two still swing to and fro: the swinging is damped
+// away (the share of velocity taken per second), as a limb lying on the floor rocks between its
+// joint's limits for ever otherwise. A tumbling or landing group is never damped.
+constexpr float kSettlingDamping = 0.9f;
 // A body that goes at least this far within the coming step wakes a parked group it may reach
 // before it gets there; a slower one meets the group as an obstacle and wakes it by pushing.
 constexpr float kReachingTravel = 0.02f;
@@ -171,20 +175,46 @@ void RestingGroups::Watch(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
         }
         root[find(a->second)] = find(b->second);
     }
-    std::vector<char> resting(watched.size(), 1);
-    for (size_t i = 0; i < watched.size(); ++i)
-        if (unsettled[i] || watched[i]->rest.seconds < kRestSeconds)
-            resting[find(i)] = 0;
+    // Per group: how many bodies it has, how many rest, and whether any may not be parked.
+    std::vector<int> members(watched.size(), 0), rested(watched.size(), 0);
+    std::vector<char> held(watched.size(), 0);
+    for (size_t i = 0; i < watched.size(); ++i) {
+        size_t group = find(i);
+        ++members[group];
+        rested[group] += watched[i]->rest.seconds >= kRestSeconds;
+        held[group] |= unsettled[i];
+    }
     std::unordered_map<size_t, std::vector<BodyEntry*>> parking;
-    for (size_t i = 0; i < watched.size(); ++i)
-        if (resting[find(i)])
-            parking[find(i)].push_back(watched[i]);
-    for (auto& [group, members] : parking)
-        Park(std::move(members));
+    for (size_t i = 0; i < watched.size(); ++i) {
+        size_t group = find(i);
+        if (!held[group] && rested[group] == members[group])
+            parking[group].push_back(watched[i]);
+        else
+            Damp(*watched[i], !held[group] && rested[group] * 3 >= members[group] * 2);
+    }
+    for (auto& [group, bodies] : parking)
+        Park(std::move(bodies));
+}
+
+void RestingGroups::Damp(BodyEntry& entry, bool settling) {
+    BodyRest& rest = entry.rest;
+    if (settling == rest.damped)
+        return;
+    btRigidBody& rb = *entry.rb;
+    if (settling) {
+        rest.linearDamping = rb.getLinearDamping();
+        rest.angularDamping = rb.getAngularDamping();
+        rb.setDamping(std::max(rest.linearDamping, kSettlingDamping),
+                      std::max(rest.angularDamping, kSettlingDamping));
+    } else {
+        rb.setDamping(rest.linearDamping, rest.angularDamping);
+    }
+    rest.damped = settling;
 }
 
 void RestingGroups::Park(std::vector<BodyEntry*> group) {
     for (BodyEntry* entry : group) {
+        Damp(*entry, false);
         btRigidBody& rb = *entry->rb;
         BodyRest& rest = entry->rest;
         rest.parked = true;

@@ -21,7 +21,8 @@ struct JointEntry;
 // stands as a still obstacle (kinematic, asleep, its mass kept aside), joins no island and costs
 // nothing to step. It wakes, as a whole, when a moving body is about to reach it within the
 // coming step, when something was pushing into it (ObstacleWakes), or when the game moves it,
-// pushes it or changes it.
+// pushes it or changes it. While most of a group already rests, its bodies are damped, so that
+// a limb still swinging to and fro comes to rest too.
 class RestingGroups {
 public:
     // Before a step: wakes the groups that the bodies awake now may reach within dt, and those
@@ -38,6 +39,8 @@ public:
 
 private:
     void Park(std::vector<BodyEntry*> group);
+    // Settling bodies turn sluggish, so that what still rocks comes to rest; others as built.
+    static void Damp(BodyEntry& entry, bool settling);
     void Unpark(size_t group);
 
     // The parked groups; a parked body's BodyRest says it is parked, its group is found here.

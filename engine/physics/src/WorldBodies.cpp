@@ -164,6 +164,7 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
     info.m_angularDamping = DampingFor(settings.angularDrag);
     info.m_friction = 0.6f;
     entry.rb = std::make_unique<btRigidBody>(info);
+    entry.rest = BodyRest{};
     btRigidBody& rb = *entry.rb;
     btTransform pose = ToBullet(position + rotation * entry.centerOfMass, rotation);
     rb.setWorldTransform(pose);
