@@ -67,11 +67,24 @@ bool Pushes(const btPersistentManifold& manifold, bool obstacleIsFirst) {
 }  // namespace
 
 void ObstacleWakes::Begin(btDispatcher& dispatcher) {
-    hidden_.clear();
+    if (looking_)
+        Look(dispatcher);
+    Hide();
+}
+
+void ObstacleWakes::Look(btDispatcher& dispatcher) {
+    obstacles_.clear();
     for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
         btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(i);
         auto* a = const_cast<btCollisionObject*>(manifold->getBody0());
         auto* b = const_cast<btCollisionObject*>(manifold->getBody1());
+        // Something to wake on one side, an obstacle (or a pusher) on the other: not a pair of
+        // bodies of mass alone, nor of kinematic ones alone, as the fighter's many triggers are.
+        bool aWakes = !a->isStaticOrKinematicObject() || Parked(a);
+        bool bWakes = !b->isStaticOrKinematicObject() || Parked(b);
+        if (!(aWakes && b->isKinematicObject()) && !(bWakes && a->isKinematicObject()) &&
+            !(Parked(a) && b->isActive()) && !(Parked(b) && a->isActive()))
+            continue;
         for (auto [obstacle, body, first] : {std::tuple{a, b, true}, std::tuple{b, a, false}}) {
             // Anything awake pushing into a parked body; parked ones do not meet each other.
             if (Parked(body) && obstacle->isActive() && !obstacle->isStaticObject() &&
@@ -79,18 +92,24 @@ void ObstacleWakes::Begin(btDispatcher& dispatcher) {
                 pushed_.push_back(body);
             if (!Hideable(obstacle) || body->isStaticOrKinematicObject())
                 continue;
-            if (obstacle->hasContactResponse() && Pushes(*manifold, first))
+            // Waking a body that is awake and not on its way to sleep changes nothing.
+            bool settling = body->getActivationState() != ACTIVE_TAG || body->getDeactivationTime() > 0;
+            if (settling && obstacle->hasContactResponse() && Pushes(*manifold, first))
                 body->activate();
-            hidden_.push_back({obstacle, obstacle->getActivationState()});
+            obstacles_.push_back(obstacle);
         }
     }
-    std::sort(hidden_.begin(), hidden_.end(),
-              [](const Hidden& x, const Hidden& y) { return x.object < y.object; });
-    hidden_.erase(std::unique(hidden_.begin(), hidden_.end(),
-                              [](const Hidden& x, const Hidden& y) { return x.object == y.object; }),
-                  hidden_.end());
-    for (const Hidden& h : hidden_)
-        h.object->forceActivationState(ISLAND_SLEEPING);
+}
+
+void ObstacleWakes::Hide() {
+    hidden_.clear();
+    // An obstacle is listed once per manifold: hidden at its first entry, the others passed over.
+    for (btCollisionObject* object : obstacles_) {
+        if (!Hideable(object))
+            continue;
+        hidden_.push_back({object, object->getActivationState()});
+        object->forceActivationState(ISLAND_SLEEPING);
+    }
 }
 
 void ObstacleWakes::End() {

@@ -20,8 +20,12 @@ namespace engine {
 //
 // A parked body (RestingGroups.h) is a sleeping kinematic one: what pushes into it, moving or
 // kinematic, is noted, and the world wakes its group before the next step.
+//
+// Looking through every manifold costs as much as some of the solver's own set-up, so it is done
+// in the first sub-step of a pass; the later ones hide the obstacles found then.
 class ObstacleWakes {
 public:
+    void SetLooking(bool looking) { looking_ = looking; }
     void Begin(btDispatcher& dispatcher);
     void End();
     // The parked bodies pushed since the last call.
@@ -32,6 +36,11 @@ private:
         btCollisionObject* object;
         int activationState;
     };
+    void Look(btDispatcher& dispatcher);
+    void Hide();
+
+    bool looking_ = true;
+    std::vector<btCollisionObject*> obstacles_;  // found by the last look
     std::vector<Hidden> hidden_;
     std::vector<btCollisionObject*> pushed_;
 };

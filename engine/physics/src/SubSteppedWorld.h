@@ -25,6 +25,9 @@ public:
     void SubSteps(btScalar dt, int parts, AfterSubStep afterSubStep) {
         btScalar part = dt / static_cast<btScalar>(parts);
         for (int i = 0; i < parts; ++i) {
+            // The pass's first sub-step looks at what the obstacles touch; the later ones keep
+            // to what it found.
+            obstacleWakes_.SetLooking(i == 0);
             internalSingleStepSimulation(part);
             afterSubStep();
         }
