@@ -3,7 +3,7 @@
 // scene and stepped at the fixed step; every half second a line tells how many bodies are awake,
 // how many of those move faster than the sleeping thresholds (the rest are held awake by their
 // island or by something else), and the fastest awake body's speed and spin. A last line per
-// count tells when the pile fell asleep and how many bodies a ball dropped on it woke.
+// count tells when the pile fell asleep and how many bodies a ball dropped on its top woke.
 //
 //   ragdoll_sleep_probe [--counts 1,4,8] [--seconds 12] [--game-masses]
 //
@@ -127,8 +127,12 @@ void Probe(int count, const Options& options) {
     }
 
     // Something lands on the heap: it has to wake.
+    Vector3 top = bodies.front()->transform()->position();
+    for (Rigidbody* body : bodies)
+        if (body->transform()->position().y > top.y)
+            top = body->transform()->position();
     auto* ball = GameObject::Create("Ball", &scene);
-    ball->transform()->SetPosition({0.1f, 2.5f, 0.1f});
+    ball->transform()->SetPosition(top + Vector3{0, 1.0f, 0});
     ball->AddComponent<SphereCollider>()->radius = 0.2f;
     ball->AddComponent<Rigidbody>()->mass = 3.0f;
     int mostWoken = 0;
