@@ -15,6 +15,7 @@
 #include "autoplay/NewcomerPoser.h"
 #include "autoplay/Playtest.h"
 #include "engine/assets/Prefab.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
@@ -218,6 +219,8 @@ const char* SignalName(int signal) {
 
 GameSession::Setup::Setup(const Options& options) {
     lock = Configure(options);
+    // The main scene's first sound waits for this; the window is made meanwhile.
+    engine::AudioDevice::OpenInBackground();
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
 }
