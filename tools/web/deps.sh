@@ -33,6 +33,16 @@ fetch_source() {
   rm -rf "$dir/download"
 }
 
+# logged LOG COMMAND...: runs COMMAND with its output in LOG; on failure shows the log's end and stops
+logged() {
+  local log=$1
+  shift
+  "$@" >"$log" 2>&1 || {
+    tail -n 30 "$log" >&2
+    exit 1
+  }
+}
+
 # folder NAME VERSION: the cache folder of NAME at VERSION for this emscripten
 folder() { echo "$cache/$1-$2-emscripten-$emscripten"; }
 
@@ -43,10 +53,9 @@ build_sdl2() {
   echo "tools/web: building SDL2 $SDL2_VERSION for WebAssembly (about 3 minutes, once)"
   local start=$SECONDS
   fetch_source libsdl2 "$SDL2_VERSION" "$dir"
-  emcmake cmake -S "$dir/source" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$dir/install" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    >"$dir/configure.log" 2>&1 || { tail -n 30 "$dir/configure.log" >&2; exit 1; }
-  cmake --build "$dir/build" -j"$jobs" >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log" >&2; exit 1; }
+  logged "$dir/configure.log" emcmake cmake -S "$dir/source" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$dir/install" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  logged "$dir/build.log" cmake --build "$dir/build" -j"$jobs"
   cmake --install "$dir/build" >/dev/null
   rm -rf "$dir/source" "$dir/build"
   touch "$dir/done"
@@ -60,14 +69,12 @@ build_bullet() {
   echo "tools/web: building Bullet $BULLET_VERSION for WebAssembly (about a minute, once)"
   local start=$SECONDS
   fetch_source bullet "$BULLET_VERSION" "$dir"
-  emcmake cmake -S "$dir/source" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release \
+  logged "$dir/configure.log" emcmake cmake -S "$dir/source" -B "$dir/build" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$dir/install" -DBUILD_SHARED_LIBS=OFF -DINSTALL_LIBS=ON \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF \
-    -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    >"$dir/configure.log" 2>&1 || { tail -n 30 "$dir/configure.log" >&2; exit 1; }
-  cmake --build "$dir/build" -j"$jobs" --target BulletDynamics BulletCollision LinearMath \
-    >"$dir/build.log" 2>&1 || { tail -n 30 "$dir/build.log" >&2; exit 1; }
+    -DBUILD_BULLET3=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF
+  logged "$dir/build.log" cmake --build "$dir/build" -j"$jobs" --target BulletDynamics BulletCollision LinearMath
   mkdir -p "$dir/install/lib" "$dir/install/include"
   find "$dir/build" -name '*.a' -exec cp {} "$dir/install/lib/" \;
   (cd "$dir/source/src" && find . -name '*.h' -exec cp --parents {} "$dir/install/include/" \;)
@@ -84,11 +91,8 @@ build_sqlite() {
   local start=$SECONDS
   fetch_source sqlite3 "$SQLITE_VERSION" "$dir"
   mkdir -p "$dir/build" "$dir/install"
-  (cd "$dir/build" && "$dir/source/configure" >"$dir/configure.log" 2>&1 &&
-    make -j"$jobs" sqlite3.c >"$dir/build.log" 2>&1) || {
-    tail -n 30 "$dir/configure.log" "$dir/build.log" >&2 2>/dev/null
-    exit 1
-  }
+  logged "$dir/configure.log" bash -c 'cd "$1" && "$2/configure"' _ "$dir/build" "$dir/source"
+  logged "$dir/build.log" make -C "$dir/build" -j"$jobs" sqlite3.c
   cp "$dir/build/sqlite3.c" "$dir/build/sqlite3.h" "$dir/install/"
   rm -rf "$dir/source" "$dir/build"
   touch "$dir/done"
