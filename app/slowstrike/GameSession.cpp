@@ -30,6 +30,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/ui/Font.h"
 #include "flow/GameManager.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
@@ -219,8 +220,9 @@ const char* SignalName(int signal) {
 
 GameSession::Setup::Setup(const Options& options) {
     lock = Configure(options);
-    // The main scene's first sound waits for this; the window is made meanwhile.
+    // The main scene's first sound and text wait for these; the window is made meanwhile.
     engine::AudioDevice::OpenInBackground();
+    engine::Font::PreloadDefault();
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
 }
