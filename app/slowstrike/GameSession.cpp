@@ -22,6 +22,7 @@
 #include "engine/platform/InputScript.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
@@ -95,6 +96,17 @@ std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
     ConfigureAds(options);
     GameRandom::FixInstallSeed(options.seed);
     return lock;
+}
+
+// The content's images: few and small (some 200 KB of PNG), decoded while the window is made.
+std::vector<std::filesystem::path> ContentImages() {
+    std::vector<std::filesystem::path> images;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(engine::Resources::contentRoot(), error), end;
+         !error && entry != end; entry.increment(error))
+        if (entry->path().extension() == ".png")
+            images.push_back(entry->path());
+    return images;
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -220,9 +232,10 @@ const char* SignalName(int signal) {
 
 GameSession::Setup::Setup(const Options& options) {
     lock = Configure(options);
-    // The main scene's first sound and text wait for these; the window is made meanwhile.
+    // The main scene's first sound, text and images wait for these; the window is made meanwhile.
     engine::AudioDevice::OpenInBackground();
     engine::Font::PreloadDefault();
+    engine::Texture2D::DecodeAhead(ContentImages());
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
 }
