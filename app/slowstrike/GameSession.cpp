@@ -232,10 +232,6 @@ const char* SignalName(int signal) {
 
 GameSession::Setup::Setup(const Options& options) {
     lock = Configure(options);
-    // The main scene's first sound, text and images wait for these; the window is made meanwhile.
-    engine::AudioDevice::OpenInBackground();
-    engine::Font::PreloadDefault();
-    engine::Texture2D::DecodeAhead(ContentImages());
     // Before the window: the windowing library keeps handlers that are already there.
     engine::StopSignals::Install();
 }
@@ -257,6 +253,12 @@ GameSession::GameSession(const Options& options)
                               true};
 #endif
     platformOptions.inputScript = options.script;
+    // Started while the window opens; the main scene's first sound, text and images wait for them.
+    platformOptions.whileOpening = [] {
+        engine::AudioDevice::OpenInBackground();
+        engine::Font::PreloadDefault();
+        engine::Texture2D::DecodeAhead(ContentImages());
+    };
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, platformOptions);
     main_ = LoadMainScene()->GetComponent<MainManager>();
     // The main scene has read its first level: its meshes, textures and drawing states are made now.

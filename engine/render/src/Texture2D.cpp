@@ -73,6 +73,9 @@ std::optional<std::shared_future<DecodedImage>> TakeDecodedAhead(const std::file
 }  // namespace
 
 void Texture2D::DecodeAhead(const std::vector<std::filesystem::path>& files) {
+#ifdef __EMSCRIPTEN__
+    (void)files;  // (the browser build has no threads to spare: each image decodes at its load)
+#else
     std::vector<std::pair<std::filesystem::path, std::promise<DecodedImage>>> work;
     {
         std::lock_guard lock(aheadMutex);
@@ -98,6 +101,7 @@ void Texture2D::DecodeAhead(const std::vector<std::filesystem::path>& files) {
             }
         }
     }).detach();
+#endif
 }
 
 std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::filesystem::path& file) {

@@ -109,9 +109,11 @@ std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
 }
 
 void Font::PreloadDefault() {
+#ifndef __EMSCRIPTEN__  // (the browser build has no threads to spare)
     std::lock_guard lock(preloadMutex);
     if (!preloadedDefault.valid())
         preloadedDefault = std::async(std::launch::async, [] { return ReadFontFile(kDefaultFontFile); });
+#endif
 }
 
 std::shared_ptr<Font> Font::Default() {
