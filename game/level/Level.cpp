@@ -39,6 +39,9 @@ void Level::ManualUpdate(Data& data) {
     if (auto* ui = data.game->ui.get(); ui && ui->retryButton() && ui->retryButton()->justClicked())
         level.retry = true;
     LevelUtil::UpdateInput(data);
+    // The physics step has flung a blow's target on; the solver reads the targets after this update.
+    if (level.player)
+        level.player->KeepIkTargetsWithinReach();
     StartEventSequence(data);
     LevelUtil::ClearEventData(data);
     LevelUtil::SetTimeScale(data);

@@ -32,6 +32,19 @@ Vector3 HandleScreenPosition(PlayerIkUi& ui) {
     return position;
 }
 
+// The upright plane through the fighter and the target enemy that a dragged handle moves in.
+struct FightingPlane {
+    Vector3 middle;
+    Vector3 normal;
+};
+
+FightingPlane FightingPlaneOf(LevelData& level) {
+    Vector3 a = level.player->humanoid()->transform()->position();
+    Vector3 b =
+        level.enemies.at(static_cast<size_t>(level.targetEnemyIndex))->animator()->transform()->position();
+    return {(a + b) * 0.5f, Vector3::Cross(Vector3::up(), b - a)};
+}
+
 void VibrateWeak(Data& data) {
     if (auto* system = data.game->system.get())
         system->VibrateWeak();
@@ -110,8 +123,13 @@ void LevelUtil::PointerDown(Data& data, PlayerIkUi* ui) {
     LevelData& level = *data.level;
     ui->OnDrag();
     Vector3 target = GetInputPosition(data, data.game->camera.get(), ui);
-    if (PlayerIkTransform* effector = ui->ikTransform())
+    if (PlayerIkTransform* effector = ui->ikTransform()) {
+        // The finger may go on past what the limb reaches; its target stops at the limb's full
+        // stretch, and the handle drawn on the target shows the player where the limb really gets to.
+        FightingPlane plane = FightingPlaneOf(level);
+        target = effector->ReachableInPlane(target, plane.middle, plane.normal);
         effector->SetPosition(target);
+    }
     if (Vector3::Distance(target, level.prevPointerDownPosition) > 0.1f) {
         level.prevPointerDownPosition = level.pointerDownPosition;
         level.pointerDownPosition = target;
@@ -137,12 +155,9 @@ Vector3 LevelUtil::GetInputPosition(Data& data, CameraManager* camera, PlayerIkU
     engine::Camera& mainCamera = *camera->mainCamera();
     Ray ray = mainCamera.ScreenPointToRay(screen);
 
-    // The fighting plane: upright, through the player and the target enemy.
-    Vector3 a = level.player->humanoid()->transform()->position();
-    Vector3 b =
-        level.enemies.at(static_cast<size_t>(level.targetEnemyIndex))->animator()->transform()->position();
-    Vector3 middle = (a + b) * 0.5f;
-    Vector3 normal = Vector3::Cross(Vector3::up(), b - a);
+    FightingPlane plane = FightingPlaneOf(level);
+    Vector3 middle = plane.middle;
+    Vector3 normal = plane.normal;
     // A ray along the plane meets it nowhere: the handle keeps its last target.
     if (std::abs(Vector3::Dot(ray.direction, normal)) < 1e-6f && ui->ikTransform())
         return ui->ikTransform()->transform()->position();

@@ -48,6 +48,9 @@ public:
     void SetIkUi(bool active);
     void SetFollowBone(bool followBone);
     void SetIkWeight(float weight);
+    // Before the solver reads the IK targets: keeps the flung ones and those of limbs at full stretch
+    // within the reach the last solve left them.
+    void KeepIkTargetsWithinReach();
     // Keeps the handles' rings apart on the screen.
     void FitHandleRings();
     // Shows a newcomer the move: the hint arrow from the limb nearest the target's weak point to it.

@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/TrailRenderer.h"
+#include "player/LimbReach.h"
 #include "state/Data.h"
 #include "state/EaseUtil.h"
 #include "state/LevelRoot.h"
@@ -18,9 +19,10 @@ using engine::FullBodyEffector;
 
 namespace {
 
-// A held arm pulls the body after it only half as hard as a leg, so the trunk does not fold over
-// to follow a punch.
-constexpr float kArmPull = 0.5f;
+// A held arm's target never lies past what the limb reaches with the trunk leaning after it, as far
+// as the other posed limbs let it (see KeepWithinReach), so the trunk may follow it all the way: a
+// weaker pull would leave the hand short of its target, pulling the arm past its reach.
+constexpr float kArmPull = 1.0f;
 constexpr float kTrailFadeSeconds = 1.0f;
 
 void ZeroWeights(FullBodyEffector& effector) {
@@ -70,6 +72,7 @@ void PlayerIkTransform::StartLevel(engine::Animator* humanoid, engine::FullBodyB
     _ik = ik;
     _followBone = true;
     _flung = false;
+    _atFullStretch = false;
     if (!ik)
         return;
     switch (_ikType) {
@@ -122,8 +125,7 @@ void PlayerIkTransform::SetIkWeight(float weight) {
 }
 
 void PlayerIkTransform::ManualLateUpdate() {
-    if (_flung)
-        KeepWithinReach();
+    _atFullStretch = KeepWithinReach();
     if (!_followBone || !_boneTransform)
         return;
     switch (_ikType) {
@@ -138,22 +140,48 @@ void PlayerIkTransform::ManualLateUpdate() {
     }
 }
 
-// A target past the limb's reach would only pull the limb straight and the trunk after it: the
-// blow's impulse flings the target on, so through the follow-through it is held at the limb's length
-// from the limb's root, in the direction it flies.
-void PlayerIkTransform::KeepWithinReach() {
-    Transform* root = _rootTransform.get();
+bool PlayerIkTransform::LimbNow(Vector3& root, float& reach) const {
+    Transform* rootBone = _rootTransform.get();
     Transform* end = _boneTransform.get();
-    if (!root || !end || !end->parent())
-        return;
-    Transform* mid = end->parent();
-    float reach = Vector3::Distance(root->position(), mid->position()) +
-                  Vector3::Distance(mid->position(), end->position());
-    Vector3 out = transform()->position() - root->position();
-    float distance = out.magnitude();
-    if (distance <= reach || distance <= 0.0f)
-        return;
-    transform()->SetPosition(root->position() + out * (reach / distance));
+    if (!rootBone || !end || !end->parent())
+        return false;
+    root = rootBone->position();
+    reach = LimbReach::Length(root, end->parent()->position(), end->position());
+    return true;
+}
+
+Vector3 PlayerIkTransform::ReachableInPlane(Vector3 point, Vector3 planePoint, Vector3 planeNormal) const {
+    Vector3 root;
+    float reach = 0.0f;
+    if (!_atFullStretch || !LimbNow(root, reach))
+        return point;
+    return LimbReach::WithinInPlane(point, root, reach, planePoint, planeNormal);
+}
+
+// After the solve: the limb's root is where the solve left it, the trunk leant after the target as
+// far as it goes. A target still past the limb's reach would only pull the limb straight, the hand
+// short of it; it is brought back to the limb's length from the root, in the direction it lies.
+bool PlayerIkTransform::KeepWithinReach() {
+    if (_followBone && !_flung)
+        return false;
+    Vector3 root;
+    float reach = 0.0f;
+    if (!LimbNow(root, reach))
+        return false;
+    Vector3 at = transform()->position();
+    Vector3 within = LimbReach::Within(at, root, reach);
+    if (within == at)
+        return false;
+    transform()->SetPosition(within);
+    return true;
+}
+
+// Before the solve: a blow's impulse has flung the target on in the physics step, and a limb that
+// came short at the last solve has no more lean to give. Their targets stay within the reach the
+// last solve left them, so the solver is never handed a target past it.
+void PlayerIkTransform::KeepWithinReachOfLastSolve() {
+    if (_flung || _atFullStretch)
+        KeepWithinReach();
 }
 
 void PlayerIkTransform::Attack(PlayerIkType ikType, Vector3 force) {

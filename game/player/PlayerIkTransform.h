@@ -29,11 +29,19 @@ public:
     void StartLevel(engine::Animator* humanoid, engine::FullBodyBipedIk* ik);
 
     void SetPosition(Vector3 position);
+    // The point a dragged target may go to for a wanted point in the plane it is dragged in. While the
+    // trunk can still lean after it, the point itself; once the last solve left the limb at full
+    // stretch, the point within the limb's reach of its root (the shoulder or hip, where the solve
+    // left it), else the nearest point of the plane the limb reaches. Head and body targets have no limb.
+    Vector3 ReachableInPlane(Vector3 point, Vector3 planePoint, Vector3 planeNormal) const;
     void SetFollowBone(bool followBone) { _followBone = followBone; }
     // How strongly the solver pulls this target's limb; the body and head move no effector.
     void SetIkWeight(float weight);
-    // Limb targets follow their bone while bone-following is on.
+    // Limb targets follow their bone while bone-following is on; a posed one stays within reach.
     void ManualLateUpdate();
+    // Before the solve: a flung target, or one whose limb the last solve left at full stretch, goes
+    // back within the reach that solve left it.
+    void KeepWithinReachOfLastSolve();
 
     // The blow: when ikType is this target's, its collider goes on and the force pushes its body.
     void Attack(PlayerIkType ikType, Vector3 force);
@@ -44,14 +52,18 @@ public:
 private:
     // Fades a detached trail out over a second of game time.
     static Routine CoUnsetTrail(Ref<engine::TrailRenderer> trail);
-    void KeepWithinReach();
+    // The limb's root and its length now; false for a target that drives no limb.
+    bool LimbNow(Vector3& root, float& reach) const;
+    // A posed or flung target past its limb's reach goes to the edge of it; true when it had to move.
+    bool KeepWithinReach();
 
     PlayerIkType _ikType = PlayerIkType::None;
     engine::HumanBodyBones _boneType = engine::HumanBodyBones::Hips;
     Ref<engine::FullBodyBipedIk> _ik;
     Ref<engine::Rigidbody> _rigidbody;
     bool _followBone = false;
-    bool _flung = false;  // the blow's impulse carries the target until the attack ends
+    bool _flung = false;          // the blow's impulse carries the target until the attack ends
+    bool _atFullStretch = false;  // the last solve left the limb straight, short of this target
     Ref<Transform> _boneTransform;
     Ref<Transform> _rootTransform;  // the bone the limb hangs from
     Ref<engine::TrailRenderer> _trailRenderer;

@@ -63,7 +63,7 @@ TEST_P(ConsentFirst, NoAttemptAndNoAdBeforeTheAnswerThenTheGamePlaysWithTheAnswe
     network.consentDialogState = engine::sdk::ConsentDialogState::Applies;
     MaxSdk::Configure(network);
     AdKeysSlowstrike::settingsFile = SLOWSTRIKE_SOURCE_DIR "/settings/ad_keys.json";
-    LevelSession session(CaseNameOf(GetParam().name));
+    LevelSession session(CaseNameOf(GetParam().name), "", false, ShotsWanted());
     int personalised = 0, plain = 0;
     MaxSdk::Banner.OnAdRevenuePaidEvent.Add([&](const std::string&, const engine::sdk::AdInfo& info) {
         ++(info.personalised ? personalised : plain);

@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdio>
 
+#include "LevelCases.h"
 #include "LevelSession.h"
 #include "autoplay/ExpertPoser.h"
 #include "autoplay/Finger.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/FrameLoop.h"
 #include "level/Level.h"
 #include "player/Player.h"
+#include "random/GameRandom.h"
 #include "replay/LevelRecorder.h"
 #include "state/Data.h"
 
@@ -26,6 +29,10 @@ constexpr float kMaxShoulder = 170.0f;
 constexpr float kMaxSpine = 45.0f;
 // Float rounding in the solve and the replay's blend between samples.
 constexpr float kAngleSlack = 0.5f;
+// How far, as a part of the reach, a target may lie past it: float rounding, and the millimetre or so a
+// frame of animation carries a limb's root on from where the last solve left it.
+constexpr float kReachSlack = 2e-3f;
+constexpr float kLettingGoSlack = 0.1f;
 // A bend this small has no side worth telling.
 constexpr float kSidedBend = 10.0f;
 
@@ -50,22 +57,25 @@ struct Worst {
     int wrongWay = 0;  // frames a middle joint bent against its own hinge
     float shoulder = 0.0f;
     float spine = 0.0f;
-    // How far a target lay past its limb's reach, as a part of the reach: while a handle is held, and
-    // through a blow's follow-through.
+    // How far a fully weighted target lay past its limb's reach, as a part of the reach: while posed,
+    // and through a blow's follow-through; and a target being let go (weight below 1).
     float heldOverReach = 0.0f;
     float overReach = 0.0f;
+    float lettingGoOverReach = 0.0f;
 
     void Print(const char* what) const {
         std::printf(
             "[HumanPose] %s: bend %.1f, wrong way %d, shoulder %.1f, spine %.1f, over reach %.3f held, "
-            "%.3f in a blow\n",
-            what, bend, wrongWay, shoulder, spine, heldOverReach, overReach);
+            "%.3f in a blow, %.3f letting go\n",
+            what, bend, wrongWay, shoulder, spine, heldOverReach, overReach, lettingGoOverReach);
     }
 };
 
 class PoseMeter {
 public:
     explicit PoseMeter(engine::Animator& body) : body_(body) {}
+
+    bool Measures(const engine::Animator& body) const { return &body == &body_; }
 
     void Measure(Worst& worst) {
         for (size_t i = 0; i < kLimbs.size(); ++i)
@@ -126,13 +136,18 @@ private:
     std::array<bool, 4> hinged_{};
 };
 
+struct OverReaches {
+    float full = 0.0f;       // of targets at full weight
+    float lettingGo = 0.0f;  // of targets whose weight is falling
+};
+
 // How far the weighted IK targets lie past their limbs' reach.
-float OverReach(Player& player) {
+OverReaches OverReach(Player& player) {
     engine::FullBodyBipedIk& ik = *player.ik();
     engine::Animator& body = *player.humanoid();
     engine::FullBodyEffector* effectors[] = {&ik.leftHandEffector(), &ik.rightHandEffector(),
                                              &ik.leftFootEffector(), &ik.rightFootEffector()};
-    float worst = 0.0f;
+    OverReaches worst;
     for (size_t i = 0; i < kLimbs.size(); ++i) {
         const engine::FullBodyEffector& effector = *effectors[i];
         if (effector.positionWeight <= 0.0f)
@@ -142,10 +157,19 @@ float OverReach(Player& player) {
         Vector3 end = body.GetBoneTransform(kLimbs[i].end)->position();
         float reach = Vector3::Distance(root, mid) + Vector3::Distance(mid, end);
         Vector3 goal = effector.target ? effector.target->position() : effector.position;
-        worst = std::max(worst, (Vector3::Distance(root, goal) - reach) / reach);
+        float& over = effector.positionWeight < 1.0f ? worst.lettingGo : worst.full;
+        over = std::max(over, (Vector3::Distance(root, goal) - reach) / reach);
     }
     return worst;
 }
+
+// A fresh data folder draws a new install seed, and with it how the struck enemy breaks and spins,
+// which the flung limb meets: the same one every run, so a run can be told again.
+struct SeedFixed {
+    static constexpr std::uint64_t kSeed = 1;
+    SeedFixed() { GameRandom::FixInstallSeed(kSeed); }
+    ~SeedFixed() { GameRandom::FixInstallSeed(std::nullopt); }
+};
 
 struct PoseRun {
     Worst play;
@@ -154,12 +178,21 @@ struct PoseRun {
     bool replayed = false;
 };
 
+// How far a fully weighted target lies past reach goes to the blow's worst while an attack runs, else
+// to the held one.
+void MeasureReach(LevelData& level, Worst& worst) {
+    OverReaches now = OverReach(*level.player);
+    float& overReach = level.process.attack ? worst.overReach : worst.heldOverReach;
+    overReach = std::max(overReach, now.full);
+    worst.lettingGoOverReach = std::max(worst.lettingGoOverReach, now.lettingGo);
+}
+
 // The expert autoplay clears the level; the pose is measured after every frame of play and of one pass
-// of the replay.
-PoseRun PlayAndReplay(const std::string& level, int index) {
-    std::string save = "{\"level\":" + std::to_string(index) + ",\"totalLevel\":" + std::to_string(index) +
-                       ",\"drawLineVibration\":false,\"test\":\"Default\"}\n";
-    LevelSession session("HumanPose" + level, save, false, false);
+// of the replay. The targets are measured twice in a frame of play: right after the solve, against the
+// roots where the solver has put them (the trunk leant after a target), and where the frame leaves them.
+PoseRun PlayAndReplay(const LevelCase& level) {
+    SeedFixed seed;
+    LevelSession session("HumanPose" + level.name, Save(level), false, false);
     ExpertPoser expert;
     expert.StartAttempt(0);
     Finger finger;
@@ -169,13 +202,20 @@ PoseRun PlayAndReplay(const std::string& level, int index) {
             expert.Pose(data, finger);
     });
     PoseRun run;
+    constexpr const char* kSolverInput = "pose-meter";  // runs after the solver's own system
+    session.loop().AddSystem(engine::FrameLoop::Phase::Ik, kSolverInput, [&] {
+        std::shared_ptr<LevelData> data = session.data().level;
+        if (data && data->player && data->player->humanoid() && !data->replay)
+            MeasureReach(*data, run.play);
+    });
     std::optional<PoseMeter> meter;
     for (int frame = 0; frame < 3000; ++frame) {
         session.Frame();
         std::shared_ptr<LevelData> data = session.data().level;
         if (!data || !data->player || !data->player->humanoid())
             continue;
-        if (!meter)
+        // A retried level is built anew: its fighter is another body, with hinges of its own.
+        if (!meter || !meter->Measures(*data->player->humanoid()))
             meter.emplace(*data->player->humanoid());
         if (data->replay) {
             run.replayed = true;
@@ -186,9 +226,9 @@ PoseRun PlayAndReplay(const std::string& level, int index) {
         }
         run.cleared = run.cleared || data->cleared;
         meter->Measure(run.play);
-        float& overReach = data->process.attack ? run.play.overReach : run.play.heldOverReach;
-        overReach = std::max(overReach, OverReach(*data->player));
+        MeasureReach(*data, run.play);
     }
+    session.loop().RemoveSystem(kSolverInput);
     EXPECT_TRUE(session.exceptions().empty());
     return run;
 }
@@ -198,17 +238,18 @@ void ExpectHuman(const Worst& worst) {
     EXPECT_EQ(worst.wrongWay, 0);
     EXPECT_LE(worst.shoulder, kMaxShoulder);
     EXPECT_LE(worst.spine, kMaxSpine);
-    EXPECT_LE(worst.overReach, 1e-3f) << "the blow flings the target past the limb's reach";
-    // A held limb drags the trunk after a target beyond it, so it may trail the target a little.
-    EXPECT_LE(worst.heldOverReach, 0.05f);
+    EXPECT_LE(worst.overReach, kReachSlack) << "the blow flings the target past the limb's reach";
+    EXPECT_LE(worst.heldOverReach, kReachSlack) << "a held target pulls the limb past its reach";
+    // A target being let go is only part of the solver's goal, the rest the animated limb: as that goal
+    // comes within reach the trunk straightens from its lean, a step ahead of the target.
+    EXPECT_LE(worst.lettingGoOverReach, kLettingGoSlack);
 }
 
-class HumanPose : public ::testing::TestWithParam<int> {};
+class HumanPose : public ::testing::TestWithParam<LevelCase> {};
 
 TEST_P(HumanPose, HoldsThroughEveryBlowInPlayAndReplay) {
-    int index = GetParam();
-    std::string name = "Level0" + std::to_string(index + 1);
-    PoseRun run = PlayAndReplay(name, index);
+    const std::string& name = GetParam().name;
+    PoseRun run = PlayAndReplay(GetParam());
     run.play.Print((name + " play").c_str());
     run.replay.Print((name + " replay").c_str());
     ASSERT_TRUE(run.cleared);
@@ -223,7 +264,7 @@ TEST_P(HumanPose, HoldsThroughEveryBlowInPlayAndReplay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, HumanPose, ::testing::Range(0, 4),
-                         [](const auto& info) { return "Level0" + std::to_string(info.param + 1); });
+INSTANTIATE_TEST_SUITE_P(Levels, HumanPose, ::testing::ValuesIn(LevelCases()),
+                         [](const ::testing::TestParamInfo<LevelCase>& info) { return info.param.name; });
 
 }  // namespace

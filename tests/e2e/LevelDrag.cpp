@@ -53,3 +53,7 @@ std::string ShotsFolder() {
     const char* folder = std::getenv("SLOWSTRIKE_SHOTS_DIR");
     return folder ? folder : "";
 }
+
+bool ShotsWanted() {
+    return !ShotsFolder().empty();
+}

@@ -25,3 +25,6 @@ bool LandBlow(LevelSession& session, PlayerIkType limb = PlayerIkType::RightHand
 Vector3 HipsOf(LevelSession& session, Enemy& enemy);
 // Where the screenshots of the level's moments go (SLOWSTRIKE_SHOTS_DIR), or empty for none.
 std::string ShotsFolder();
+// Whether a session that draws only for those pictures should draw: without a shots folder its
+// frames are logic only, which is the same game at a small part of the cost.
+bool ShotsWanted();

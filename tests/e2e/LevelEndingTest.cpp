@@ -41,7 +41,7 @@ bool Shown(GameObject* root) {
 }
 
 TEST(LevelEnding, ABlowFreezesTimeThenTimeReturnsAndTheEnemyFlies) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     Enemy& enemy = session.TargetEnemy();
     ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.Attack] " + enemy.GetName()));
@@ -77,7 +77,7 @@ TEST(LevelEnding, ABlowFreezesTimeThenTimeReturnsAndTheEnemyFlies) {
 }
 
 TEST(LevelEnding, AClearedLevelShowsTheClearScreenThenReplaysUntilTheNextButton) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(LandBlow(session)) << "the first blow";
     std::shared_ptr<LevelData> level = session.data().level;
     ASSERT_EQ(level->enemies.size(), 2u);
@@ -141,7 +141,7 @@ TEST(LevelEnding, AClearedLevelShowsTheClearScreenThenReplaysUntilTheNextButton)
 }
 
 TEST(LevelEnding, WithoutInputTheStrikeFailsTheLevelAndTheSameLevelStartsAgain) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     std::shared_ptr<LevelData> level = session.data().level;
     ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800));
@@ -167,7 +167,8 @@ class FailScreenTap : public ::testing::TestWithParam<bool> {};
 
 TEST_P(FailScreenTap, StartsTheRetryAtOnce) {
     bool onRetryButton = GetParam();
-    LevelSession session(std::string(TestName()) + (onRetryButton ? "Retry" : "Screen"));
+    LevelSession session(std::string(TestName()) + (onRetryButton ? "Retry" : "Screen"), "", false,
+                         ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800));
     UiManager& ui = *session.data().game->ui;
@@ -191,7 +192,7 @@ INSTANTIATE_TEST_SUITE_P(Where, FailScreenTap, ::testing::Bool(), [](const auto&
 });
 
 TEST(LevelEnding, TheRetryButtonEndsTheAttemptAsAFailAndRebuildsTheLevel) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     ASSERT_TRUE(DragOntoTarget(session, PlayerIkType::RightHand, "[Level.Attack] Striker"));
     // In the middle of the blow: the attack's sequences are abandoned with the level.

@@ -1,9 +1,12 @@
 // The finger on the first level: the screen samples a drag keeps for the blow's direction, the
-// weak vibration ticks, and the floor that a dragged handle cannot pass.
+// weak vibration ticks, the floor that a dragged handle cannot pass, and the reach it cannot pass.
 #include <gtest/gtest.h>
 
 #include "LevelDrag.h"
 #include "LevelSession.h"
+#include "enemy/Enemy.h"
+#include "engine/animation/Animator.h"
+#include "player/Player.h"
 #include "player/PlayerIkTransform.h"
 #include "player/PlayerIkUi.h"
 #include "services/system/SystemService.h"
@@ -70,6 +73,43 @@ TEST(LevelInput, AHandleDraggedDownStopsAtTheFloor) {
         lowest = std::min(lowest, foot.transform()->position().y);
     }
     EXPECT_NEAR(lowest, 0.0f, 1e-3f) << "the ground's ray cast holds the target on the floor";
+    EXPECT_TRUE(session.exceptions().empty());
+}
+
+// How far a point lies off the upright plane through the fighter and the target enemy.
+float OffFightingPlane(LevelSession& session, Vector3 point) {
+    Vector3 a = session.data().level->player->humanoid()->transform()->position();
+    Vector3 b = session.TargetEnemy().animator()->transform()->position();
+    Vector3 normal = Vector3::Cross(Vector3::up(), b - a).normalized();
+    return std::abs(Vector3::Dot(point - (a + b) * 0.5f, normal));
+}
+
+TEST(LevelInput, AHandDraggedFarPastItsReachStopsOnTheFistAndComesBackAtOnce) {
+    LevelSession session(TestName());
+    ASSERT_TRUE(WaitForSetIk(session));
+    engine::Animator& body = *session.data().level->player->humanoid();
+    Transform& fist = *body.GetBoneTransform(engine::HumanBodyBones::RightHand);
+    PlayerIkTransform& target = *session.Handle(PlayerIkType::RightHand)->ikTransform();
+    Vector2 press = session.HandleScreen(PlayerIkType::RightHand);
+    session.PointerDown(press);
+    // Straight up, half the screen's height: far beyond what the arm reaches, the trunk leaning after it.
+    for (int frame = 1; frame <= 24; ++frame) {
+        session.PointerMove(press + Vector2(0, 20.0f * static_cast<float>(frame)));
+        session.Frame();
+    }
+    session.RunUntil([] { return false; }, 10);
+    Vector3 held = target.transform()->position();
+    EXPECT_LT(Vector3::Distance(fist.position(), held), 1e-3f) << "the solved fist is on its target";
+    EXPECT_LT(OffFightingPlane(session, held), 1e-3f) << "the target stays in the plane it is dragged in";
+    Vector2 drawn = session.HandleScreen(PlayerIkType::RightHand);
+    EXPECT_LT((drawn - session.Screen(held)).magnitude(), 1.0f) << "the handle is drawn on the fist";
+    EXPECT_GT(Vector2::Distance(session.pointer(), drawn), 100.0f) << "the finger went on without it";
+
+    // The way back answers the first frame of it, however far the finger had gone.
+    session.PointerMove(session.pointer() - Vector2(0, 30.0f));
+    session.Frame();
+    EXPECT_NEAR(session.HandleScreen(PlayerIkType::RightHand).y, drawn.y - 30.0f, 1.0f);
+    EXPECT_LT(Vector3::Distance(fist.position(), target.transform()->position()), 1e-3f);
     EXPECT_TRUE(session.exceptions().empty());
 }
 

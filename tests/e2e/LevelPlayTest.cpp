@@ -57,7 +57,7 @@ void ExpectTheEaseIntoTheFreeze(LevelSession& session, Enemy& target) {
 }
 
 TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     LevelData& level = *session.data().level;
     EXPECT_FLOAT_EQ(static_cast<float>(level.playableDirector->time()), level.setIkTimes[0])
@@ -94,7 +94,7 @@ TEST(LevelPlay, TheTimelineHoldsAtEachSetIkMarkAndTimeEasesIntoTheFreeze) {
 }
 
 TEST(LevelPlay, DraggingTheRightHandOntoTheTargetLandsOneBlow) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     LevelData& level = *session.data().level;
     Enemy& target = session.TargetEnemy();
@@ -111,7 +111,7 @@ TEST(LevelPlay, DraggingTheRightHandOntoTheTargetLandsOneBlow) {
 }
 
 TEST(LevelPlay, WithoutInputTheEnemysStrikeHitsThePlayer) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(WaitForSetIk(session));
     ASSERT_TRUE(session.RunUntilLogged("[Level.CoDamage]", 1800)) << "the strike never reached the player";
     LevelData& level = *session.data().level;
@@ -121,7 +121,7 @@ TEST(LevelPlay, WithoutInputTheEnemysStrikeHitsThePlayer) {
 }
 
 TEST(LevelPlay, ALimbDraggedOntoTheShieldLetsGoAndThePhaseStaysOpen) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     ASSERT_TRUE(LandBlow(session));
     ASSERT_TRUE(WaitForSetIk(session));
     LevelData& level = *session.data().level;

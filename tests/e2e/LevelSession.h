@@ -69,6 +69,8 @@ public:
     std::string ReadSave() const;
     bool Screenshot(const std::string& path);
     engine::PlatformLoop& platform() { return *platform_; }
+    // The frame loop, for a test that looks at the world between two phases of a frame.
+    engine::FrameLoop& loop() { return loop_; }
     const std::string& folder() const { return folder_; }
 
 private:

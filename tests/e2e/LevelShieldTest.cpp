@@ -59,7 +59,7 @@ struct PlatePoint {
 };
 
 TEST(LevelShield, EitherFistPressedOntoTheShieldAnywhereOnItsPlateIsBlockedAndTheBearerLives) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     Enemy& bearer = ReachTheShieldBearer(session);
     LevelData& level = *session.data().level;
     const PlatePoint points[] = {{"centre", 0, 0},
@@ -90,7 +90,7 @@ TEST(LevelShield, EitherFistPressedOntoTheShieldAnywhereOnItsPlateIsBlockedAndTh
 
 // The bearer's weak point is below the raised shield: a kick gets there.
 TEST(LevelShield, AKickUnderTheShieldKillsTheBearer) {
-    LevelSession session(TestName());
+    LevelSession session(TestName(), "", false, ShotsWanted());
     Enemy& bearer = ReachTheShieldBearer(session);
     ASSERT_TRUE(
         DragOnto(session, PlayerIkType::RightLeg, HipsOf(session, bearer), "[Level.Attack] ShieldBearer"));

@@ -56,7 +56,7 @@ PlayerIkType HandleNearest(Data& data, Vector2 point) {
 }
 
 Trace Follow(std::uint32_t seed) {
-    LevelSession session("Newcomer" + std::to_string(seed), kSecondLevel);
+    LevelSession session("Newcomer" + std::to_string(seed), kSecondLevel, false, false);
     NewcomerPoser newcomer;
     newcomer.StartAttempt(0);
     Finger finger;

@@ -17,7 +17,7 @@ press() {
   printf 'frame 30 key %s\n' "$1" >"$data/keys.txt"
   local line
   for line in "${@:3}"; do printf '%s\n' "$line" >>"$data/keys.txt"; done
-  "$game" "${dev[@]}" --headless --frames "$2" --data-dir "$data" --script "$data/keys.txt" 2>"$data/log.txt" || {
+  "$game" "${dev[@]}" --headless --no-render --frames "$2" --data-dir "$data" --script "$data/keys.txt" 2>"$data/log.txt" || {
     echo "the game exited with $? after key $1"; cat "$data/log.txt"; exit 1; }
   if grep -q "^Exception: " "$data/log.txt"; then echo "exceptions logged after key $1:"; cat "$data/log.txt"; exit 1; fi
 }

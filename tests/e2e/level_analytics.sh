@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Two level attempts of the real game, headless: the analytics database holds the app-open event,
+# Two level attempts of the real game, headless and logic only: the analytics database holds the app-open event,
 # each attempt's level start and its fail in order with their parameters, and the A/B group as the
 # user property test_group_0.
 set -euo pipefail
@@ -8,7 +8,7 @@ script=$2
 data=$(mktemp -d)
 trap 'rm -rf "$data"' EXIT
 
-"$game" --headless --frames 800 --script "$script" --data-dir "$data" 2>"$data/log.txt" || {
+"$game" --headless --no-render --frames 800 --script "$script" --data-dir "$data" 2>"$data/log.txt" || {
   echo "the game exited with $?"; cat "$data/log.txt"; exit 1; }
 "$game" --data-dir "$data" --analytics >"$data/report.txt"
 # Analytics start once the ad network is up, a few frames in: the first level start, added

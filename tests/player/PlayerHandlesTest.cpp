@@ -65,8 +65,10 @@ TEST_F(PlayerHandlesTest, PressGivesFullWeightHidesTheOthersAndStopsBoneFollowin
     }
     EXPECT_EQ(ik.leftHandEffector().maintainRelativePositionWeight, 1.0f);
     EXPECT_EQ(ik.rightHandEffector().maintainRelativePositionWeight, 1.0f);
-    EXPECT_EQ(ik.leftArmChain().pull, 0.5f);
-    EXPECT_EQ(ik.rightArmChain().pull, 0.5f);
+    // A held arm's target is kept within what the arm reaches, the trunk leaning after it: the arm
+    // pulls the trunk all the way, so the hand gets to its target.
+    EXPECT_EQ(ik.leftArmChain().pull, 1.0f);
+    EXPECT_EQ(ik.rightArmChain().pull, 1.0f);
     EXPECT_EQ(ik.bodyEffector().positionWeight, 0.0f) << "the body handle moves no effector";
     EXPECT_EQ(ik.leftThighEffector().positionWeight, 0.0f);
 

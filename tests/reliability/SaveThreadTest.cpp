@@ -29,7 +29,7 @@ TEST(SaveThread, EverySaveOfALevelAttemptIsWrittenOffTheMainThread) {
         writes.push_back({path.filename().string(), std::this_thread::get_id()});
     });
     {
-        LevelSession session("save-thread");
+        LevelSession session("save-thread", "", false, false);
         // Load, level start, the strike's fail (no input), and the same level started again.
         ASSERT_TRUE(
             session.RunUntil([&] { return session.Count("[GameManager.CoStartLevel] Level:0") >= 2; }, 1500));
