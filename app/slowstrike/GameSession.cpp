@@ -16,11 +16,13 @@
 #include "autoplay/Playtest.h"
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Instantiate.h"
 #include "engine/platform/ApplicationLifecycle.h"
 #include "engine/platform/InputScript.h"
 #include "engine/platform/StopSignals.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture2D.h"
 #include "engine/runtime/Application.h"
 #include "engine/runtime/AsyncFileWriter.h"
 #include "engine/runtime/Files.h"
@@ -29,6 +31,7 @@
 #include "engine/sdk/Analytics.h"
 #include "engine/sdk/MaxSdk.h"
 #include "engine/sdk/RemoteConfig.h"
+#include "engine/ui/Font.h"
 #include "flow/GameManager.h"
 #include "flow/GameTypes.h"
 #include "flow/LevelManager.h"
@@ -93,6 +96,17 @@ std::unique_ptr<engine::InstanceLock> Configure(const Options& options) {
     ConfigureAds(options);
     GameRandom::FixInstallSeed(options.seed);
     return lock;
+}
+
+// The content's images: few and small (some 200 KB of PNG), decoded while the window is made.
+std::vector<std::filesystem::path> ContentImages() {
+    std::vector<std::filesystem::path> images;
+    std::error_code error;
+    for (std::filesystem::recursive_directory_iterator entry(engine::Resources::contentRoot(), error), end;
+         !error && entry != end; entry.increment(error))
+        if (entry->path().extension() == ".png")
+            images.push_back(entry->path());
+    return images;
 }
 
 // Builds the main scene from its content file: the scene root with the game and its managers.
@@ -239,6 +253,12 @@ GameSession::GameSession(const Options& options)
                               true};
 #endif
     platformOptions.inputScript = options.script;
+    // Started while the window opens; the main scene's first sound, text and images wait for them.
+    platformOptions.whileOpening = [] {
+        engine::AudioDevice::OpenInBackground();
+        engine::Font::PreloadDefault();
+        engine::Texture2D::DecodeAhead(ContentImages());
+    };
     platform_ = std::make_unique<engine::PlatformLoop>(loop_, platformOptions);
     main_ = LoadMainScene()->GetComponent<MainManager>();
     // The main scene has read its first level: its meshes, textures and drawing states are made now.

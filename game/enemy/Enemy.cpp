@@ -177,6 +177,12 @@ Routine Enemy::CoDamage(Data& data, AttackData attackData) {
 void Enemy::Replay(Data&) {
     DisableAnimators();
     PlayRecorders();
+    // The recorders alone pose the replayed body: simulated as well, every flung ragdoll of the
+    // level would be stepped (all of them awake, as the recorders move them by hand each frame)
+    // only for the recorders to overwrite the result.
+    if (_animation)
+        for (engine::Rigidbody* body : _animation->GetComponentsInChildren<engine::Rigidbody>())
+            body->isKinematic = true;
     for (size_t i = 0; i < _originalRenderers.size() && i < _originalMaterials.size(); ++i)
         if (engine::Renderer* renderer = _originalRenderers[i].get())
             renderer->SetMaterial(_originalMaterials[i]);

@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "input/DfButton.h"
+#include "player/HandleRingLayout.h"
 #include "player/PlayerHit.h"
 #include "player/PlayerIkCollider.h"
 #include "player/PlayerIkTransform.h"
@@ -43,10 +44,12 @@ constexpr float kColliderGrowth = 1.1f;
 constexpr float kDeathPushSpeed = 4.0f;
 constexpr float kSparksScale = 0.5f;
 // The handle pictures' drawn scale, the share of the picture's width out to the ring's outline,
-// and how far a handle shrinks at most to keep clear of another.
+// and how far a handle shrinks at most to keep clear of another before it is pushed aside.
 constexpr float kHandleRingScale = 0.75f;
 constexpr float kRingShare = 29.5f / 64.0f;
-constexpr float kSmallestRing = 0.55f;
+constexpr float kSmallestRing = 0.7f;
+// The least clear space between two rings' outlines, in canvas units (pixels of a 540 wide screen).
+constexpr float kRingGap = 4.0f;
 
 // Components that are switched on, on objects that are active, on the object or below it.
 template <typename T>
@@ -314,38 +317,33 @@ void Player::SetIkUiArrow(Data& data, PlayerIkType ikType, bool active) {
     arrow->SetActive(true);
 }
 
-// Handles drawn close together (the fists of a guard) shrink until their rings no longer overlap,
-// down to a size a thumb still finds; the held handle keeps its size.
+// Lays the shown handles' rings out apart on the screen (HandleRingLayout): each picture takes its
+// ring's size, and a ring pushed off its bone is drawn where the layout put it.
 void Player::FitHandleRings() {
-    struct Ring {
-        PlayerIkUi* handle;
-        Transform* picture;
-        Vector2 centre;
-        float radius;  // screen pixels at the drawn scale
-    };
-    std::vector<Ring> rings;
+    std::vector<HandleRing> rings;
+    std::vector<PlayerIkUi*> handles;
+    float canvasScale = 1.0f;
     for (auto& ikUi : _iKUis) {
         engine::Image* image = ikUi ? ikUi->image() : nullptr;
         if (!image || !ikUi->gameObject()->activeInHierarchy() || !image->sprite)
             continue;
         Transform* picture = image->transform();
         Vector3 at = engine::RectTransform::Of(ikUi->gameObject())->position();
-        float canvasScale = picture->lossyScale().x / std::max(picture->localScale().x, 1e-6f);
-        float width = engine::RectTransform::Of(image->gameObject())->sizeDelta.x;
+        // Screen pixels per canvas unit: the canvas scaler's factor is part of the element's frame,
+        // not of its transform.
+        auto* pictureRect = engine::RectTransform::Of(image->gameObject());
+        canvasScale = pictureRect->screenFrame().scale.x / std::max(picture->localScale().x, 1e-6f);
+        float width = pictureRect->sizeDelta.x;
         rings.push_back(
-            {ikUi.get(), picture, {at.x, at.y}, kRingShare * width * canvasScale * kHandleRingScale});
+            {{at.x, at.y}, kRingShare * width * canvasScale * kHandleRingScale, ikUi->pointerDown()});
+        handles.push_back(ikUi.get());
     }
-    for (Ring& ring : rings) {
-        if (ring.handle->pointerDown())
-            continue;
-        float fit = kHandleRingScale;
-        for (const Ring& other : rings)
-            if (other.handle != ring.handle) {
-                float distance = (other.centre - ring.centre).magnitude();
-                fit = std::min(fit, kHandleRingScale * distance / (2.0f * ring.radius));
-            }
-        fit = std::max(fit, kHandleRingScale * kSmallestRing);
-        ring.picture->SetLocalScale({fit, fit, fit});
+    LayOutHandleRings(rings, kRingGap * canvasScale, kSmallestRing);
+    for (size_t i = 0; i < rings.size(); ++i) {
+        float scale = kHandleRingScale * rings[i].scale;
+        handles[i]->image()->transform()->SetLocalScale({scale, scale, scale});
+        engine::RectTransform::Of(handles[i]->gameObject())
+            ->SetPosition({rings[i].centre.x, rings[i].centre.y, 0.0f});
     }
 }
 

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "CoreFixture.h"
 
 using namespace engine;
@@ -85,6 +87,34 @@ TEST_F(RoutineTest, FixedStepsFollowScaledTime) {
     Time::timeScale = 1.0f;
     loop.RunFrame(1.0f / 3.0f);  // capped at 8 steps per frame
     EXPECT_EQ(counter->steps, 6 + 8);
+}
+
+// The game scales the fixed step with the time scale. When time slows, the time still owed at
+// the old step is worked off a step per frame on top of the frame's own, not in a burst of
+// tiny steps within the frame that slows, and none of it is lost.
+TEST_F(RoutineTest, AShorterFixedStepSpreadsTheTimeOwedOverFrames) {
+    struct Counter : Behaviour {
+        int steps = 0;
+        void FixedUpdate() override { ++steps; }
+    };
+    auto* counter = GameObject::Create("physics")->AddComponent<Counter>();
+    Time::fixedDeltaTime = 0.02f;
+    loop.RunFrame(0.1f);    // Start happens in this frame's update, after the fixed steps
+    loop.RunFrame(0.035f);  // one step, 15 ms owed
+    counter->steps = 0;
+    Time::timeScale = 0.05f;
+    Time::fixedDeltaTime = 0.001f;
+    int most = 0;
+    constexpr int kFrames = 30;
+    for (int frame = 0; frame < kFrames; ++frame) {
+        int before = counter->steps;
+        loop.RunFrame(1.0f / 60.0f);
+        most = std::max(most, counter->steps - before);
+    }
+    EXPECT_EQ(most, 2) << "the frame's own step and one step of what is owed";
+    // 15 ms owed and 30 frames of 1/60 s at a twentieth of the speed, in steps of 1 ms.
+    float owed = 0.015f + kFrames * 0.05f / 60.0f;
+    EXPECT_NEAR(counter->steps, owed / 0.001f, 1.0f);
 }
 
 }  // namespace

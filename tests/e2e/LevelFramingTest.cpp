@@ -1,14 +1,19 @@
 // What the cameras keep in the picture, through the real levels played logic only by the autoplayer:
 // every enemy in the opening shot on a 9:16 and a 1080x2340 screen, the struck enemy through its
-// flight in the replay, the fighter in the fail shot. Checked by projecting the hips through the
-// main camera, 5 % of the view kept free at each edge.
+// flight in the replay, the fighter in the fail shot of the first phase that strikes. Checked by projecting
+// the hips through the main camera, 5 % of the view kept free at each edge.
 #include <gtest/gtest.h>
 
 #include <fmt/format.h>
 
+#include <memory>
+
 #include "LevelCases.h"
 #include "LevelSession.h"
 #include "autoplay/AutoPlayer.h"
+#include "autoplay/ExpertPoser.h"
+#include "autoplay/Finger.h"
+#include "autoplay/Playtest.h"
 #include "enemy/Enemy.h"
 #include "engine/animation/Animator.h"
 #include "engine/render/Camera.h"
@@ -68,19 +73,53 @@ TEST_P(LevelFraming, TheOpeningShotHoldsEveryEnemyOnTallAndTallerPhones) {
     }
 }
 
-// Without input the first enemy's strike fails the level, when that enemy strikes at all (a
-// guard or a shield bearer never does).
+// Plays the level with the expert up to its `phase`-th posing phase (counted from 1) and gives that
+// one no input: true once its strike lands, false when nothing strikes in the time the playtest
+// watches a phase. `phases` learns how many posing phases the level has.
+bool StrikesInPhase(LevelSession& session, int phase, int& phases) {
+    ExpertPoser expert;
+    Finger finger;
+    expert.StartAttempt(0);
+    for (int frame = 0;; ++frame) {
+        if (frame >= kMaxFrames)
+            return false;
+        if (LevelData* level = session.data().level.get()) {
+            phases = static_cast<int>(level->setIkTimes.size());
+            if (level->cleared)
+                return false;
+            if (level->process.setIk && level->setIkTimeIndex == phase)
+                break;
+            expert.Pose(session.data(), finger);
+        }
+        session.Frame();
+    }
+    finger.Up();
+    return session.RunUntilLogged("[Level.CoDamage]", static_cast<int>(Playtest::kWindowCap * 60))
+        .has_value();
+}
+
+// Without input the strike of the level's first phase whose enemy strikes fails the level (the
+// phases before it cleared by the expert), and the fail shot keeps the fighter in view.
 TEST_P(LevelFraming, TheFailShotShowsTheFighter) {
     const LevelCase& level = GetParam();
-    LevelSession session("Framing-" + level.name, Save(level), LevelSession::Headless(540, 960, false));
+    std::unique_ptr<LevelSession> played;
+    int striking = 0;
+    for (int phase = 1, phases = 1; phase <= phases && striking == 0; ++phase) {
+        played.reset();
+        played = std::make_unique<LevelSession>(fmt::format("Framing-{}-{}", level.name, phase), Save(level),
+                                                LevelSession::Headless(540, 960, false));
+        if (StrikesInPhase(*played, phase, phases))
+            striking = phase;
+    }
+    ASSERT_GT(striking, 0) << "an enemy strikes in some phase of " << level.name;
+    std::printf("%s: phase %d strikes\n", level.name.c_str(), striking);
+    LevelSession& session = *played;
     auto failShot = [&] {
         GameObject* failed = session.data().level && session.data().level->root
                                  ? LevelUtil::FindCameras(session.data(), LevelUtil::kFailedCameras)
                                  : nullptr;
         return failed && failed->activeInHierarchy();
     };
-    if (!session.RunUntilLogged("[Level.CoDamage]", 1800))
-        GTEST_SKIP() << "the first enemy of " << level.name << " does not strike";
     ASSERT_TRUE(session.RunUntil(failShot, 600));
     ASSERT_TRUE(failShot()) << "the fail shot";
     int shown = 0, outside = 0;

@@ -223,6 +223,8 @@ TEST_F(EnemyKillTest, ReplayRestoresTheLookAndTheRecordedBlowKillsItAgainWithout
     EXPECT_FALSE(enemy->animator()->enabled());
     for (const auto& recorder : enemy->_recorders)
         EXPECT_TRUE(recorder->playing());
+    for (Rigidbody* part : Bodies(enemy))
+        EXPECT_TRUE(part->isKinematic) << part->GetName() << ": the recorders alone pose it";
 
     engine::ImpulseManager::instance().Clear();
     std::vector<bool> kinematic;

@@ -107,4 +107,23 @@ TEST_F(PlatformLoopTest, BadScriptStopsTheStartWithItsLine) {
     }
 }
 
+// The caller's hook for work of its own runs once per start, before the context the renderer
+// draws with exists, with and without drawing.
+TEST_F(PlatformLoopTest, WhileOpeningRunsOnceBeforeTheContext) {
+    for (bool render : {false, true}) {
+        PlatformOptions options;
+        options.headless = true;
+        options.render = render;
+        int calls = 0;
+        bool rendererBefore = true;
+        options.whileOpening = [&] {
+            ++calls;
+            rendererBefore = RenderSystem::current() != nullptr;
+        };
+        PlatformLoop platform(loop, options);
+        EXPECT_EQ(calls, 1) << "render " << render;
+        EXPECT_FALSE(rendererBefore) << "render " << render;
+    }
+}
+
 }  // namespace

@@ -75,6 +75,23 @@ TEST_F(WindowTest, OpensPortraitRendersAndReadsAFrameBack) {
     EXPECT_LT(pixels[static_cast<size_t>((size.height - 10) * size.width + size.width / 2)].r, 50);
 }
 
+// The hook for the caller's own work runs between the windowing library's start and the window's.
+TEST_F(WindowTest, WhileOpeningRunsOnceAfterTheVideoStartsAndBeforeTheWindow) {
+    PlatformOptions options;
+    int calls = 0;
+    bool videoStarted = false, windowBefore = true;
+    options.whileOpening = [&] {
+        ++calls;
+        videoStarted = SDL_WasInit(SDL_INIT_VIDEO) != 0;
+        windowBefore = SDL_GL_GetCurrentWindow() != nullptr;
+    };
+    PlatformLoop platform(loop, options);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(videoStarted);
+    EXPECT_FALSE(windowBefore);
+    EXPECT_NE(SDL_GL_GetCurrentWindow(), nullptr);
+}
+
 TEST_F(WindowTest, QuitEventEndsTheLoopAndMouseEventsReachInput) {
     PlatformOptions options;
     PlatformLoop platform(loop, options);

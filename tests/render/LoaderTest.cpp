@@ -64,6 +64,38 @@ TEST_F(LoaderTest, MaterialWithTextureAndMeshLoadByPath) {
     EXPECT_EQ(Resources::Load<Mesh>("Meshes/Box")->vertexCount(), 24);
 }
 
+// Images decoded ahead on their thread load as they would have: the same pixels, rows from the
+// bottom, the same error for a broken file; a file left out of the list loads as ever, and the
+// path the content loader names (with its own spelling) finds the decoded image.
+TEST_F(LoaderTest, ImagesDecodedAheadLoadAsTheFilesAre) {
+    // 1x2: red at the top of the file, blue below.
+    const unsigned char pixels[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    ASSERT_TRUE(stbi_write_png((root / "Textures/Top.png").string().c_str(), 1, 2, 4, pixels, 4));
+    ASSERT_TRUE(stbi_write_png((root / "Textures/Other.png").string().c_str(), 1, 2, 4, pixels, 4));
+    Write("Textures/Broken.png", "not an image");
+    Texture2D::DecodeAhead(
+        {root / "Textures/./Top.png", root / "Textures/Broken.png", root / "Textures/None.png"});
+
+    for (const char* name : {"Textures/Top", "Textures/Other"}) {
+        auto texture = Resources::Load<Texture2D>(name);
+        ASSERT_TRUE(texture) << name;
+        ASSERT_EQ(texture->width(), 1);
+        ASSERT_EQ(texture->height(), 2);
+        EXPECT_EQ(texture->GetPixel(0, 0), Color32(0, 0, 255, 255)) << name;
+        EXPECT_EQ(texture->GetPixel(0, 1), Color32(255, 0, 0, 255)) << name;
+    }
+    try {
+        Resources::Load<Texture2D>("Textures/Broken");
+        FAIL() << "a broken image loaded";
+    } catch (const ResourceError& error) {
+        EXPECT_NE(std::string(error.what()).find("Broken.png"), std::string::npos) << error.what();
+    }
+    EXPECT_THROW(Texture2D::LoadImageFile(root / "Textures/None.png"), ResourceError);
+    // Taken once: a second load of the same file decodes it afresh.
+    Resources::UnloadAll();
+    EXPECT_EQ(Resources::Load<Texture2D>("Textures/Top")->GetPixel(0, 1), Color32(255, 0, 0, 255));
+}
+
 TEST_F(LoaderTest, SkinnedMeshKeepsWeightsAndBindPoses) {
     // Two bones: the root at the origin, the second one unit up; the top vertex is shared.
     Write("Meshes/Skin.mesh.json", R"({"vertices": [[0,0,0],[0,1,0],[1,0,0]], "triangles": [0, 1, 2],

@@ -52,6 +52,22 @@ TEST(FontTest, DefaultFontHasLatinDigitsKanaAndHanzi) {
     EXPECT_GT(font->GetGlyph(U' ', 24).advance, 0.0f);
 }
 
+// The default font read ahead on its thread is the same font as one read when asked for, and only
+// the first load takes the read-ahead bytes.
+TEST(FontTest, APreloadedDefaultFontIsTheFontOnDisk) {
+    Font::PreloadDefault();
+    Font::PreloadDefault();  // already reading: no second read
+    auto preloaded = Font::Default();
+    auto read = Font::LoadFile(Font::kDefaultFontFile);
+    EXPECT_EQ(preloaded->path(), read->path());
+    for (char32_t c : std::u32string(U"A9ユ削关 "))
+        EXPECT_EQ(preloaded->Advance(c, 24), read->Advance(c, 24)) << static_cast<unsigned>(c);
+    EXPECT_EQ(preloaded->LineHeight(24), read->LineHeight(24));
+    const Glyph& glyph = preloaded->GetGlyph(U'关', 32);
+    EXPECT_TRUE(glyph.visible);
+    EXPECT_EQ(glyph.box.width, read->GetGlyph(U'关', 32).box.width);
+}
+
 // Labels at many sizes fill the atlas; it starts afresh instead of dropping every later glyph.
 TEST(FontTest, FullAtlasStartsAfreshAndRendersGlyphsAgain) {
     auto font = Font::LoadFile(Font::kDefaultFontFile);

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <cstdlib>
+#include <future>
 #include <mutex>
 
 #include "engine/audio/AudioError.h"
@@ -14,6 +15,8 @@ namespace {
 
 std::mutex deviceMutex;
 std::shared_ptr<AudioDevice> processDevice;
+// An open under way on its own thread (OpenInBackground); taken over by the next Shared().
+std::future<std::shared_ptr<AudioDevice>> pendingDevice;
 
 // Must run before the first alcOpenDevice of the process; OpenAL Soft reads these only once.
 void ChooseOutputDrivers() {
@@ -39,10 +42,29 @@ std::string NameOf(ALCdevice* device) {
 
 std::shared_ptr<AudioDevice> AudioDevice::Shared() {
     std::lock_guard lock(deviceMutex);
+    if (!processDevice && pendingDevice.valid()) {
+        // Emptied before get(), which rethrows a failed open's error: the failure is reported once,
+        // and a later call tries again as if no background open had been asked for.
+        auto pending = std::move(pendingDevice);
+        processDevice = pending.get();
+    }
     if (!processDevice) {
         processDevice = Open();
     }
     return processDevice;
+}
+
+void AudioDevice::OpenInBackground() {
+#ifndef __EMSCRIPTEN__  // (the browser build has no threads to spare)
+    std::lock_guard lock(deviceMutex);
+    if (processDevice || pendingDevice.valid()) {
+        return;
+    }
+    // Here rather than on the opening thread: setenv must not run while another thread reads the
+    // environment, and the caller goes on to start the windowing library, which does.
+    ChooseOutputDrivers();
+    pendingDevice = std::async(std::launch::async, [] { return Open(); });
+#endif
 }
 
 void AudioDevice::Release() {
@@ -54,7 +76,7 @@ void AudioDevice::Release() {
 }
 
 std::shared_ptr<AudioDevice> AudioDevice::Open() {
-    ChooseOutputDrivers();
+    ChooseOutputDrivers();  // (again when opened in the background: it sets nothing a second time)
     ALCdevice* device = alcOpenDevice(nullptr);
     if (device == nullptr) {
         throw AudioError(fmt::format("can't open an audio output device ({})", DriverDescription()));

@@ -1,5 +1,8 @@
 #include "engine/core/FrameLoop.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Scene.h"
 #include "engine/runtime/FrameProfiler.h"
 #include "engine/runtime/Log.h"
@@ -53,13 +56,27 @@ void FrameLoop::RunPhase(Phase phase) {
     }
 }
 
+// As many steps as the frame's own time asks for and one more, so that time owed from earlier
+// frames is worked off a step per frame. The game scales the fixed step with the time scale: when
+// time slows down, the time still owed at the old step would otherwise be paid at once in a burst
+// of tiny steps (up to the cap), each costing a whole physics step, in the very frame that slows.
+int FrameLoop::StepsAllowed(float frameDelta) const {
+    if (!(Time::fixedDeltaTime > 0.0f))
+        return maxFixedStepsPerFrame;
+    float asked = std::ceil(frameDelta / Time::fixedDeltaTime);
+    if (!(asked < static_cast<float>(maxFixedStepsPerFrame)))
+        return maxFixedStepsPerFrame;
+    return std::min(maxFixedStepsPerFrame, static_cast<int>(asked) + 1);
+}
+
 void FrameLoop::RunFixedSteps() {
     // The behaviours' fixed updates belong with the physics step they prepare.
     FrameProfiler::Scope profiled(FramePhase::Physics);
     fixedAccumulator_ += Time::deltaTime;
     float frameDelta = Time::deltaTime;
     int steps = 0;
-    while (fixedAccumulator_ >= Time::fixedDeltaTime && steps < maxFixedStepsPerFrame) {
+    int allowed = StepsAllowed(frameDelta);
+    while (fixedAccumulator_ >= Time::fixedDeltaTime && steps < allowed) {
         fixedAccumulator_ -= Time::fixedDeltaTime;
         Time::fixedTime += Time::fixedDeltaTime;
         // Inside a fixed step the frame delta reads as the fixed step.

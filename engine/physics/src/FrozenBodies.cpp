@@ -13,6 +13,10 @@ btVector3 Inverted(const btVector3& v) {
 FrozenBodies::FrozenBodies(const std::vector<btRigidBody*>& bodies) {
     saved_.reserve(bodies.size());
     for (btRigidBody* body : bodies) {
+        // A sleeping body already stands still, and left asleep it wakes as usual when a body of
+        // the pass runs into it; frozen, it would only be an obstacle that nothing can wake.
+        if (body->getActivationState() == ISLAND_SLEEPING)
+            continue;
         btScalar inverseMass = body->getInvMass();
         saved_.push_back({body, body->getActivationState(), body->getDeactivationTime(),
                           body->getCollisionFlags(), inverseMass != 0 ? 1 / inverseMass : 0,

@@ -185,6 +185,8 @@ void PhysicsWorld::Step(float dt) {
     // A contact may begin and end within one step: the step counts every contact a sub-step saw.
     ContactMap touching;
     impl_->UpdateRollingFriction();
+    impl_->resting.WakeReached(impl_->bodies, impl_->broadphase, impl_->filter,
+                               impl_->world.obstacleWakes().TakePushed(), dt);
     SubStepPlan plan = impl_->PlanSubSteps(dt);
     int subStep = 0;
     impl_->world.BeginStep(dt);
@@ -206,6 +208,7 @@ void PhysicsWorld::Step(float dt) {
     impl_->dispatcher.reuse = ContactReuse::None;
     impl_->ProjectJoints();
     impl_->WriteBack();
+    impl_->resting.Watch(impl_->bodies, impl_->joints, dt);
     std::vector<ContactEvent> events = impl_->contacts.Advance(std::move(touching));
     for (const ContactEvent& event : events)
         DeliverContactEvent(event);

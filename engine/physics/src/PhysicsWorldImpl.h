@@ -10,6 +10,7 @@
 #include "CapsuleBoxAlgorithm.h"
 #include "ContactTracker.h"
 #include "LookAheadSolver.h"
+#include "RestingGroups.h"
 #include "SubStepDispatcher.h"
 #include "SubStepPlan.h"
 #include "SubSteppedWorld.h"
@@ -87,6 +88,13 @@ struct PhysicsWorld::Impl {
     btTransform ColliderPose(const ColliderEntry& entry) const;
     BodySettings SettingsOf(const Rigidbody& body) const;
 
+    // Wakes the body, and its group if it is parked (RestingGroups.h).
+    void Wake(BodyEntry& entry) {
+        resting.Wake(entry);
+        if (entry.rb)
+            entry.rb->activate(true);
+    }
+
     // The passes of the coming step and the sub-steps of each (WorldSubSteps.cpp).
     SubStepPlan PlanSubSteps(float dt);
 
@@ -120,6 +128,7 @@ struct PhysicsWorld::Impl {
     unsigned matrixVersion = 0;
     Vector3 appliedGravity;
     ContactTracker contacts;
+    RestingGroups resting;
 };
 
 }  // namespace engine

@@ -2,6 +2,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "ObstacleWakes.h"
+
 namespace engine {
 
 // A dynamics world that cuts each step it is given into equal sub-steps and calls back after each
@@ -23,12 +25,29 @@ public:
     void SubSteps(btScalar dt, int parts, AfterSubStep afterSubStep) {
         btScalar part = dt / static_cast<btScalar>(parts);
         for (int i = 0; i < parts; ++i) {
+            // The pass's first sub-step looks at what the obstacles touch; the later ones keep
+            // to what it found.
+            obstacleWakes_.SetLooking(i == 0);
             internalSingleStepSimulation(part);
             afterSubStep();
         }
     }
 
     void EndStep() { clearForces(); }
+
+    ObstacleWakes& obstacleWakes() { return obstacleWakes_; }
+
+protected:
+    // The island builder runs within the solver's set-up: kinematic bodies wake only what they
+    // push (ObstacleWakes.h).
+    void solveConstraints(btContactSolverInfo& solverInfo) override {
+        obstacleWakes_.Begin(*getDispatcher());
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        obstacleWakes_.End();
+    }
+
+private:
+    ObstacleWakes obstacleWakes_;
 };
 
 }  // namespace engine

@@ -71,6 +71,7 @@ void PhysicsWorld::Impl::RefreshBody(BodyEntry& entry) {
 void PhysicsWorld::Impl::RemoveBodyObject(BodyEntry& entry) {
     if (!entry.rb)
         return;
+    resting.Wake(entry);
     RemoveJointsOf(entry);
     world.removeRigidBody(entry.rb.get());
     entry.rb.reset();
@@ -163,6 +164,7 @@ void PhysicsWorld::Impl::BuildBody(BodyEntry& entry, const BodySettings& setting
     info.m_angularDamping = DampingFor(settings.angularDrag);
     info.m_friction = 0.6f;
     entry.rb = std::make_unique<btRigidBody>(info);
+    entry.rest = BodyRest{};
     btRigidBody& rb = *entry.rb;
     btTransform pose = ToBullet(position + rotation * entry.centerOfMass, rotation);
     rb.setWorldTransform(pose);
@@ -216,7 +218,7 @@ void PhysicsWorld::Impl::PoseObjects() {
                    !SameBits(rotation, entry->writtenRotation)) {
             entry->rb->setWorldTransform(pose);
             entry->rb->setInterpolationWorldTransform(pose);
-            entry->rb->activate(true);
+            Wake(*entry);
             entry->writtenPosition = position;
             entry->writtenRotation = rotation;
         }
@@ -266,11 +268,11 @@ void PhysicsWorld::SetBodyVelocity(const Rigidbody& body, const Vector3* velocit
     BodyEntry* entry = impl_->FindBody(&body);
     if (!entry || !entry->rb || entry->built.isKinematic)
         return;
+    impl_->Wake(*entry);
     if (velocity)
         entry->rb->setLinearVelocity(ToBullet(*velocity));
     if (angularVelocity)
         entry->rb->setAngularVelocity(ToBullet(*angularVelocity));
-    entry->rb->activate(true);
 }
 
 bool PhysicsWorld::ApplyBodyForce(const Rigidbody& body, Vector3 force, Vector3 torque, bool impulse) {
@@ -279,19 +281,19 @@ bool PhysicsWorld::ApplyBodyForce(const Rigidbody& body, Vector3 force, Vector3 
         return false;
     if (entry->built.isKinematic)
         return true;
+    impl_->Wake(*entry);
     if (impulse) {
         entry->rb->applyTorqueImpulse(ToBullet(torque));
     } else {
         entry->rb->applyCentralForce(ToBullet(force));
         entry->rb->applyTorque(ToBullet(torque));
     }
-    entry->rb->activate(true);
     return true;
 }
 
 void PhysicsWorld::WakeBody(const Rigidbody& body) {
     if (BodyEntry* entry = impl_->FindBody(&body); entry && entry->rb)
-        entry->rb->activate(true);
+        impl_->Wake(*entry);
 }
 
 }  // namespace engine

@@ -43,6 +43,10 @@ btTransform PivotOf(const Transform& t) {
 void PhysicsWorld::Impl::RemoveConstraint(JointEntry& entry) {
     if (!entry.constraint)
         return;
+    // The bodies' mass and inertia change below: a parked group takes back its own first.
+    for (BodyEntry* body : {entry.a, entry.b})
+        if (body)
+            resting.Wake(*body);
     world.removeConstraint(entry.constraint.get());
     entry.constraint.reset();
     for (BodyEntry* body : {entry.a, entry.b}) {
@@ -101,6 +105,8 @@ void PhysicsWorld::Impl::RefreshJoint(JointEntry& entry) {
     if (entry.constraint && key == entry.built)
         return;
     RemoveConstraint(entry);
+    resting.Wake(*a);
+    resting.Wake(*b);
     if (!entry.framesKnown || !(key == entry.built)) {
         btTransform frame = JointWorldFrame(joint);
         entry.frameInPivotA = PivotOf(*a->body->transform()).inverse() * frame;

@@ -6,6 +6,7 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include "BodyRest.h"
 #include "ScaledShape.h"
 #include "SwingTwistJoint.h"
 #include "engine/physics/CharacterJoint.h"
@@ -94,6 +95,7 @@ struct BodyEntry {
     // The pose last written to the transform: anything else there was set by hand.
     Vector3 writtenPosition;
     Quaternion writtenRotation;
+    BodyRest rest;
 };
 
 struct JointKey {

@@ -17,6 +17,8 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
     PixelSize headless = options.window.width > 0 && options.window.height > 0
                              ? PixelSize{options.window.width, options.window.height}
                              : kSmallestPortraitWindow;
+    if (options.headless && options.whileOpening)
+        options.whileOpening();
     if (options.headless && !options.render) {
         Screen::SetPhysicalSize(headless.width, headless.height);
     } else if (options.headless) {
@@ -28,7 +30,7 @@ PlatformLoop::PlatformLoop(FrameLoop& loop, const PlatformOptions& options) : lo
         Screen::SetPhysicalSize(headless.width, headless.height);
 #endif
     } else {
-        window_ = std::make_unique<Window>(options.window);
+        window_ = std::make_unique<Window>(options.window, options.whileOpening);
         context = window_->context();
     }
     if (!options.inputScript.empty())

@@ -170,9 +170,11 @@ struct Window::EventPump {
     }
 };
 
-Window::Window(const WindowOptions& options) {
+Window::Window(const WindowOptions& options, const std::function<void()>& whileOpening) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         Fail("SDL video cannot start");
+    if (whileOpening)
+        whileOpening();
 #ifdef __EMSCRIPTEN__
     // WebGL 2 is OpenGL ES 3.0. The page's canvas is the window; it keeps the size asked for
     // here and the page scales it to fit (SDL maps pointer positions back onto it).

@@ -9,6 +9,7 @@
 #include "GlProgram.h"
 #include "GlResources.h"
 #include "LoadedRenderAssets.h"
+#include "PresentPass.h"
 #include "RenderWarmUp.h"
 #include "ShadowSetup.h"
 #include "SkyPass.h"
@@ -102,6 +103,7 @@ struct RenderSystem::Backend {
     FrameTargets targets;
     GpuGeometry stream;
     SkyPass sky;
+    std::unique_ptr<PresentPass> present;  // only with a window to present to
 
     Backend() : scene(BuildSceneProgram()), depth(BuildDepthProgram()) { stream.Create(); }
     ~Backend() {
@@ -248,6 +250,8 @@ RenderSystem::RenderSystem(std::shared_ptr<GraphicsContext> context) : context_(
         throw RenderError("RenderSystem needs a graphics context");
     context_->MakeCurrent();
     backend_ = std::make_unique<Backend>();
+    if (context_->hasDisplay())
+        backend_->present = std::make_unique<PresentPass>();
     CurrentRenderer() = this;
 }
 
@@ -394,6 +398,12 @@ void RenderSystem::RemoveOverlay(int id) {
     std::erase_if(overlays_, [id](const Overlay& overlay) { return overlay.id == id; });
 }
 
+void RenderSystem::DrawToDisplay() {
+    backend_->present->Draw(backend_->targets.info().finalColorTexture, context_->displayFramebuffer(),
+                            context_->drawableSize());
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void RenderSystem::Present() {
     if (!hasFrame_)
         return;
@@ -402,13 +412,7 @@ void RenderSystem::Present() {
         return;
     }
     context_->MakeCurrent();
-    const RenderTargetInfo& info = backend_->targets.info();
-    PixelSize window = context_->drawableSize();
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, info.finalFramebuffer);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, context_->displayFramebuffer());
-    glBlitFramebuffer(0, 0, info.size.width, info.size.height, 0, 0, window.width, window.height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    DrawToDisplay();
     context_->SwapBuffers();
 }
 

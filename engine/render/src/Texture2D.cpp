@@ -3,8 +3,15 @@
 
 #include <stb_image.h>
 
+#include <future>
+#include <map>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 
@@ -17,7 +24,16 @@ Texture2D::Texture2D(int width, int height, Color32 fill) : width_(width), heigh
     pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), fill);
 }
 
-std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::filesystem::path& file) {
+namespace {
+
+// An image file's pixels, rows from the bottom up.
+struct DecodedImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Color32> pixels;
+};
+
+DecodedImage DecodeImageFile(const std::filesystem::path& file) {
     try {
         files::CheckReadable(file);
     } catch (const std::exception& error) {
@@ -28,16 +44,71 @@ std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::filesystem::path&
     if (!data)
         throw ResourceError("texture " + file.string() + ": cannot read image (" + stbi_failure_reason() +
                             ")");
-    auto texture = std::make_shared<Texture2D>(width, height);
-    std::vector<Color32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+    DecodedImage image{width, height, std::vector<Color32>(static_cast<size_t>(width) * height)};
     // Image files list rows from the top; ours run from the bottom.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const stbi_uc* p = data + (static_cast<size_t>(height - 1 - y) * width + x) * 4;
-            pixels[static_cast<size_t>(y) * width + x] = Color32(p[0], p[1], p[2], p[3]);
+            image.pixels[static_cast<size_t>(y) * width + x] = Color32(p[0], p[1], p[2], p[3]);
         }
     stbi_image_free(data);
-    texture->SetPixels(std::move(pixels));
+    return image;
+}
+
+// Files being decoded ahead (Texture2D::DecodeAhead), by their normal path; a load takes its
+// file's entry out.
+std::mutex aheadMutex;
+std::map<std::filesystem::path, std::shared_future<DecodedImage>> decodedAhead;
+
+std::optional<std::shared_future<DecodedImage>> TakeDecodedAhead(const std::filesystem::path& file) {
+    std::lock_guard lock(aheadMutex);
+    auto found = decodedAhead.find(file.lexically_normal());
+    if (found == decodedAhead.end())
+        return std::nullopt;
+    std::shared_future<DecodedImage> decoding = std::move(found->second);
+    decodedAhead.erase(found);
+    return decoding;
+}
+
+}  // namespace
+
+void Texture2D::DecodeAhead(const std::vector<std::filesystem::path>& files) {
+#ifdef __EMSCRIPTEN__
+    (void)files;  // (the browser build has no threads to spare: each image decodes at its load)
+#else
+    std::vector<std::pair<std::filesystem::path, std::promise<DecodedImage>>> work;
+    {
+        std::lock_guard lock(aheadMutex);
+        for (const std::filesystem::path& file : files) {
+            std::filesystem::path key = file.lexically_normal();
+            if (decodedAhead.count(key))
+                continue;
+            std::promise<DecodedImage> promise;
+            decodedAhead.emplace(key, promise.get_future().share());
+            work.emplace_back(key, std::move(promise));
+        }
+    }
+    if (work.empty())
+        return;
+    // Detached: each result reaches its load through the promise; a process that ends first
+    // drops them with it.
+    std::thread([work = std::move(work)]() mutable {
+        for (auto& [file, promise] : work) {
+            try {
+                promise.set_value(DecodeImageFile(file));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+    }).detach();
+#endif
+}
+
+std::shared_ptr<Texture2D> Texture2D::LoadImageFile(const std::filesystem::path& file) {
+    std::optional<std::shared_future<DecodedImage>> ahead = TakeDecodedAhead(file);
+    DecodedImage image = ahead ? ahead->get() : DecodeImageFile(file);
+    auto texture = std::make_shared<Texture2D>(image.width, image.height);
+    texture->SetPixels(std::move(image.pixels));
     return texture;
 }
 

@@ -4,8 +4,10 @@
 #include <stb_truetype.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "engine/runtime/Log.h"
@@ -16,7 +18,8 @@ namespace {
 constexpr int kAtlasSize = 1024;
 constexpr int kPadding = 1;
 
-std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
+// The font file's bytes, as stb_truetype reads them in place.
+std::string ReadFontFile(const std::filesystem::path& file) {
     std::optional<std::string> text;
     try {
         text = files::ReadText(file);
@@ -28,13 +31,34 @@ std::vector<unsigned char> ReadFontFile(const std::filesystem::path& file) {
             file == Font::kDefaultFontFile ? " (install the Debian package fonts-wqy-microhei)" : "";
         throw FontError("font file " + file.string() + " not found" + hint);
     }
-    return {text->begin(), text->end()};
+    return std::move(*text);
+}
+
+// The default font's file read ahead on a thread of its own (Font::PreloadDefault).
+std::mutex preloadMutex;
+std::future<std::string> preloadedDefault;
+
+// The preloaded bytes of `file` when it is the default font and was read ahead, else none.
+// Rethrows the read-ahead's FontError.
+std::optional<std::string> TakePreloaded(const std::filesystem::path& file) {
+    std::future<std::string> preloaded;
+    {
+        std::lock_guard lock(preloadMutex);
+        if (file != Font::kDefaultFontFile || !preloadedDefault.valid())
+            return std::nullopt;
+        preloaded = std::move(preloadedDefault);
+    }
+    return preloaded.get();
+}
+
+const unsigned char* Bytes(const std::string& data) {
+    return reinterpret_cast<const unsigned char*>(data.data());
 }
 
 }  // namespace
 
 struct Font::Impl {
-    std::vector<unsigned char> data;
+    std::string data;
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, lineGap = 0;
     std::map<std::pair<char32_t, int>, Glyph> glyphs;
@@ -74,13 +98,22 @@ Font::~Font() = default;
 std::shared_ptr<Font> Font::LoadFile(const std::filesystem::path& file) {
     std::shared_ptr<Font> font(new Font());
     Impl& impl = *font->impl_;
-    impl.data = ReadFontFile(file);
-    int offset = stbtt_GetFontOffsetForIndex(impl.data.data(), 0);
-    if (offset < 0 || !stbtt_InitFont(&impl.info, impl.data.data(), offset))
+    std::optional<std::string> preloaded = TakePreloaded(file);
+    impl.data = preloaded ? std::move(*preloaded) : ReadFontFile(file);
+    int offset = stbtt_GetFontOffsetForIndex(Bytes(impl.data), 0);
+    if (offset < 0 || !stbtt_InitFont(&impl.info, Bytes(impl.data), offset))
         throw FontError("font file " + file.string() + " is not a TrueType font");
     stbtt_GetFontVMetrics(&impl.info, &impl.ascent, &impl.descent, &impl.lineGap);
     font->SetPath(file.string());
     return font;
+}
+
+void Font::PreloadDefault() {
+#ifndef __EMSCRIPTEN__  // (the browser build has no threads to spare)
+    std::lock_guard lock(preloadMutex);
+    if (!preloadedDefault.valid())
+        preloadedDefault = std::async(std::launch::async, [] { return ReadFontFile(kDefaultFontFile); });
+#endif
 }
 
 std::shared_ptr<Font> Font::Default() {

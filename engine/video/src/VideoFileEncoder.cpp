@@ -10,20 +10,14 @@
 #include <string>
 #include <vector>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/opt.h>
-#include <libswscale/swscale.h>
-}
+#include "FfmpegLibraries.h"
 
 namespace engine::video {
 namespace {
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
-    av_strerror(code, text, sizeof text);
+    Ffmpeg().av_strerror(code, text, sizeof text);
     return text;
 }
 
@@ -94,13 +88,14 @@ void FillSoundFrame(AVFrame* frame, const float* stereo, int frames) {
 
 // Fast settings: exports must keep pace with the renderer on a phone-class machine.
 void TuneEncoder(AVCodecContext* codec, const VideoFormat& format) {
+    const FfmpegFunctions& ffmpeg = Ffmpeg();
     if (format.codec == VideoCodec::H264) {
-        av_opt_set(codec->priv_data, "preset", "veryfast", 0);
-        av_opt_set(codec->priv_data, "crf", "20", 0);
+        ffmpeg.av_opt_set(codec->priv_data, "preset", "veryfast", 0);
+        ffmpeg.av_opt_set(codec->priv_data, "crf", "20", 0);
     } else {
-        av_opt_set(codec->priv_data, "deadline", "realtime", 0);
-        av_opt_set(codec->priv_data, "cpu-used", "8", 0);
-        av_opt_set(codec->priv_data, "row-mt", "1", 0);
+        ffmpeg.av_opt_set(codec->priv_data, "deadline", "realtime", 0);
+        ffmpeg.av_opt_set(codec->priv_data, "cpu-used", "8", 0);
+        ffmpeg.av_opt_set(codec->priv_data, "row-mt", "1", 0);
         codec->bit_rate = 4'000'000;
     }
 }
@@ -108,6 +103,7 @@ void TuneEncoder(AVCodecContext* codec, const VideoFormat& format) {
 }  // namespace
 
 struct VideoFileEncoder::Backend {
+    const FfmpegFunctions& ffmpeg = Ffmpeg();
     std::filesystem::path path;
     std::filesystem::path temporary;
     VideoSettings settings;
@@ -134,16 +130,16 @@ struct VideoFileEncoder::Backend {
     }
 
     void Open(const VideoFormat& format) {
-        const AVCodec* encoder = avcodec_find_encoder_by_name(format.encoderName.c_str());
+        const AVCodec* encoder = ffmpeg.avcodec_find_encoder_by_name(format.encoderName.c_str());
         if (!encoder)
             throw std::runtime_error("video " + path.string() + ": this libavcodec has no " +
                                      format.encoderName + " encoder");
-        int error =
-            avformat_alloc_output_context2(&container, nullptr, format.muxerName.c_str(), temporary.c_str());
+        int error = ffmpeg.avformat_alloc_output_context2(&container, nullptr, format.muxerName.c_str(),
+                                                          temporary.c_str());
         if (error < 0)
             Fail("cannot make a " + format.muxerName + " container", error);
-        stream = avformat_new_stream(container, nullptr);
-        codec = avcodec_alloc_context3(encoder);
+        stream = ffmpeg.avformat_new_stream(container, nullptr);
+        codec = ffmpeg.avcodec_alloc_context3(encoder);
         if (!stream || !codec)
             Fail("out of memory", AVERROR(ENOMEM));
         codec->width = settings.width;
@@ -155,17 +151,17 @@ struct VideoFileEncoder::Backend {
         if (container->oformat->flags & AVFMT_GLOBALHEADER)
             codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         TuneEncoder(codec, format);
-        if ((error = avcodec_open2(codec, encoder, nullptr)) < 0)
+        if ((error = ffmpeg.avcodec_open2(codec, encoder, nullptr)) < 0)
             Fail("cannot open the " + format.encoderName + " encoder", error);
-        if ((error = avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
+        if ((error = ffmpeg.avcodec_parameters_from_context(stream->codecpar, codec)) < 0)
             Fail("cannot describe the stream", error);
         stream->time_base = codec->time_base;
         stream->avg_frame_rate = codec->framerate;
         if (settings.soundSampleRate > 0)
             OpenSound(format);
-        if ((error = avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE)) < 0)
+        if ((error = ffmpeg.avio_open(&container->pb, temporary.c_str(), AVIO_FLAG_WRITE)) < 0)
             Fail("cannot write " + temporary.string(), error);
-        if ((error = avformat_write_header(container, nullptr)) < 0)
+        if ((error = ffmpeg.avformat_write_header(container, nullptr)) < 0)
             Fail("cannot write the container header", error);
         OpenConversion();
     }
@@ -173,13 +169,13 @@ struct VideoFileEncoder::Backend {
     void OpenSound(const VideoFormat& format) {
         const AVCodec* encoder = format.soundEncoderName.empty()
                                      ? nullptr
-                                     : avcodec_find_encoder_by_name(format.soundEncoderName.c_str());
+                                     : ffmpeg.avcodec_find_encoder_by_name(format.soundEncoderName.c_str());
         if (!encoder)
             throw std::runtime_error("video " + path.string() +
                                      ": this libavcodec has no sound encoder for " + format.muxerName);
-        soundStream = avformat_new_stream(container, nullptr);
-        soundCodec = avcodec_alloc_context3(encoder);
-        soundFrame = av_frame_alloc();
+        soundStream = ffmpeg.avformat_new_stream(container, nullptr);
+        soundCodec = ffmpeg.avcodec_alloc_context3(encoder);
+        soundFrame = ffmpeg.av_frame_alloc();
         if (!soundStream || !soundCodec || !soundFrame)
             Fail("out of memory", AVERROR(ENOMEM));
         soundCodec->sample_fmt = ChooseSampleFormat(encoder);
@@ -187,17 +183,17 @@ struct VideoFileEncoder::Backend {
             throw std::runtime_error("video " + path.string() + ": the " + format.soundEncoderName +
                                      " encoder takes no sample format we write");
         soundCodec->sample_rate = settings.soundSampleRate;
-        av_channel_layout_default(&soundCodec->ch_layout, 2);
+        ffmpeg.av_channel_layout_default(&soundCodec->ch_layout, 2);
         soundCodec->bit_rate = 128'000;
         soundCodec->time_base = AVRational{1, settings.soundSampleRate};
         if (container->oformat->flags & AVFMT_GLOBALHEADER)
             soundCodec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-        int error = avcodec_open2(soundCodec, encoder, nullptr);
+        int error = ffmpeg.avcodec_open2(soundCodec, encoder, nullptr);
         if (error < 0)
             Fail("cannot open the " + format.soundEncoderName + " encoder at " +
                      std::to_string(settings.soundSampleRate) + " Hz",
                  error);
-        if ((error = avcodec_parameters_from_context(soundStream->codecpar, soundCodec)) < 0)
+        if ((error = ffmpeg.avcodec_parameters_from_context(soundStream->codecpar, soundCodec)) < 0)
             Fail("cannot describe the sound stream", error);
         soundStream->time_base = soundCodec->time_base;
         // Encoders that take any length get frames of about 20 ms.
@@ -205,8 +201,8 @@ struct VideoFileEncoder::Backend {
         soundFrame->format = soundCodec->sample_fmt;
         soundFrame->sample_rate = soundCodec->sample_rate;
         soundFrame->nb_samples = soundFrameSize;
-        if ((error = av_channel_layout_copy(&soundFrame->ch_layout, &soundCodec->ch_layout)) < 0 ||
-            (error = av_frame_get_buffer(soundFrame, 0)) < 0)
+        if ((error = ffmpeg.av_channel_layout_copy(&soundFrame->ch_layout, &soundCodec->ch_layout)) < 0 ||
+            (error = ffmpeg.av_frame_get_buffer(soundFrame, 0)) < 0)
             Fail("cannot allocate a sound frame", error);
     }
 
@@ -216,7 +212,7 @@ struct VideoFileEncoder::Backend {
         int used = 0;
         while (gathered() - used >= soundFrameSize || (all && gathered() > used)) {
             int count = std::min(soundFrameSize, gathered() - used);
-            if (int error = av_frame_make_writable(soundFrame); error < 0)
+            if (int error = ffmpeg.av_frame_make_writable(soundFrame); error < 0)
                 Fail("cannot reuse the sound frame", error);
             soundFrame->nb_samples = count;
             FillSoundFrame(soundFrame, pendingSound.data() + 2 * static_cast<size_t>(used), count);
@@ -230,22 +226,22 @@ struct VideoFileEncoder::Backend {
     }
 
     void OpenConversion() {
-        scaler =
-            sws_getContext(settings.inputWidth(), settings.inputHeight(), AV_PIX_FMT_RGBA, settings.width,
-                           settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
-        frame = av_frame_alloc();
-        packet = av_packet_alloc();
+        scaler = ffmpeg.sws_getContext(settings.inputWidth(), settings.inputHeight(), AV_PIX_FMT_RGBA,
+                                       settings.width, settings.height, AV_PIX_FMT_YUV420P, SWS_BILINEAR,
+                                       nullptr, nullptr, nullptr);
+        frame = ffmpeg.av_frame_alloc();
+        packet = ffmpeg.av_packet_alloc();
         if (!scaler || !frame || !packet)
             Fail("cannot set up the colour conversion", AVERROR(ENOMEM));
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = settings.width;
         frame->height = settings.height;
-        if (int error = av_frame_get_buffer(frame, 0); error < 0)
+        if (int error = ffmpeg.av_frame_get_buffer(frame, 0); error < 0)
             Fail("cannot allocate a frame", error);
     }
 
     void Convert(const std::uint8_t* rgba) {
-        if (int error = av_frame_make_writable(frame); error < 0)
+        if (int error = ffmpeg.av_frame_make_writable(frame); error < 0)
             Fail("cannot reuse the frame", error);
         int stride = settings.inputWidth() * 4;
         const std::uint8_t* source = rgba;
@@ -259,20 +255,20 @@ struct VideoFileEncoder::Backend {
             source = upright.data();
         }
         const std::uint8_t* planes[1] = {source};
-        sws_scale(scaler, planes, &stride, 0, settings.inputHeight(), frame->data, frame->linesize);
+        ffmpeg.sws_scale(scaler, planes, &stride, 0, settings.inputHeight(), frame->data, frame->linesize);
     }
 
     // Sends a frame (or the end, for nullptr) and writes every packet the encoder has ready.
     void Encode(AVFrame* input) { Send(codec, stream, input); }
 
     void Send(AVCodecContext* encoder, AVStream* target, AVFrame* input) {
-        int error = avcodec_send_frame(encoder, input);
+        int error = ffmpeg.avcodec_send_frame(encoder, input);
         if (error < 0)
             Fail("the encoder refused a frame", error);
-        while ((error = avcodec_receive_packet(encoder, packet)) >= 0) {
-            av_packet_rescale_ts(packet, encoder->time_base, target->time_base);
+        while ((error = ffmpeg.avcodec_receive_packet(encoder, packet)) >= 0) {
+            ffmpeg.av_packet_rescale_ts(packet, encoder->time_base, target->time_base);
             packet->stream_index = target->index;
-            error = av_interleaved_write_frame(container, packet);
+            error = ffmpeg.av_interleaved_write_frame(container, packet);
             if (error < 0)
                 Fail("cannot write to " + temporary.string(), error);
         }
@@ -282,18 +278,18 @@ struct VideoFileEncoder::Backend {
 
     void Close() {
         if (container && container->pb)
-            avio_closep(&container->pb);
+            ffmpeg.avio_closep(&container->pb);
     }
 
     ~Backend() {
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
-        avcodec_free_context(&codec);
-        av_frame_free(&soundFrame);
-        avcodec_free_context(&soundCodec);
+        ffmpeg.sws_freeContext(scaler);
+        ffmpeg.av_frame_free(&frame);
+        ffmpeg.av_packet_free(&packet);
+        ffmpeg.avcodec_free_context(&codec);
+        ffmpeg.av_frame_free(&soundFrame);
+        ffmpeg.avcodec_free_context(&soundCodec);
         Close();
-        avformat_free_context(container);
+        ffmpeg.avformat_free_context(container);
         if (!finished) {
             std::error_code ignored;
             std::filesystem::remove(temporary, ignored);
@@ -347,9 +343,9 @@ void VideoFileEncoder::Finish() {
         b.EncodeSound(true);
         b.Send(b.soundCodec, b.soundStream, nullptr);
     }
-    if (int error = av_write_trailer(b.container); error < 0)
+    if (int error = b.ffmpeg.av_write_trailer(b.container); error < 0)
         b.Fail("cannot finish the container", error);
-    if (int error = avio_closep(&b.container->pb); error < 0)
+    if (int error = b.ffmpeg.avio_closep(&b.container->pb); error < 0)
         b.Fail("cannot close " + b.temporary.string(), error);
     std::error_code error;
     std::filesystem::rename(b.temporary, b.path, error);

@@ -2,9 +2,7 @@
 
 #include <initializer_list>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-}
+#include "FfmpegLibraries.h"
 
 namespace engine::video {
 namespace {
@@ -12,7 +10,7 @@ namespace {
 // The first sound encoder of the list this libavcodec has.
 std::string FirstSoundEncoder(std::initializer_list<const char*> names) {
     for (const char* name : names)
-        if (avcodec_find_encoder_by_name(name))
+        if (Ffmpeg().avcodec_find_encoder_by_name(name))
             return name;
     return {};
 }
@@ -25,7 +23,7 @@ VideoFormat Vp9() {
 }
 
 bool CanEncode(const VideoFormat& format) {
-    return avcodec_find_encoder_by_name(format.encoderName.c_str()) != nullptr;
+    return Ffmpeg().avcodec_find_encoder_by_name(format.encoderName.c_str()) != nullptr;
 }
 
 }  // namespace

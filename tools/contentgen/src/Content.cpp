@@ -55,6 +55,8 @@ std::vector<GeneratedFile> GenerateContent(const std::filesystem::path& levelDes
         {"Players/PlayerIkTransformTrail.prefab.json", JsonText(PlayerIkTransformTrailJson())},
         {"Sprites/player_ik_ui_normal.png", IkHandleNormalPng()},
         {"Sprites/player_ik_ui_active.png", IkHandleActivePng()},
+        {"Sprites/hint_hand.png", HintHandPng()},
+        {"Sprites/hint_track.png", HintTrackPng()},
         {"Enemies/Grunt.prefab.json", JsonText(GruntPrefabJson())},
         {"Enemies/Striker.prefab.json", JsonText(StrikerPrefabJson())},
         {"Enemies/ShieldBearer.prefab.json", JsonText(ShieldBearerPrefabJson())},

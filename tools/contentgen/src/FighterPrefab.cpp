@@ -26,6 +26,12 @@ enum IkType { kHead = 1, kBody = 2, kLeftHand = 3, kRightHand = 4, kLeftLeg = 5,
 
 constexpr int kLayerIkTargets = 11;
 constexpr float kHandleSize = 64.0f;
+// The hint's hand (its picture is 64 by 80; drawn at a seventh of the reference screen's width),
+// held at its fingertip (a share of its size from the bottom-left), and the track's height.
+constexpr float kHintHandWidth = 80.0f;
+constexpr float kHintHandHeight = 100.0f;
+constexpr float kHintFingertip[2] = {25.0f / 64.0f, 1.0f - 3.5f / 80.0f};
+constexpr float kHintTrackHeight = 20.0f;
 
 // ---- Humanoid --------------------------------------------------------------------------------
 
@@ -229,26 +235,33 @@ Json Handle(const Target& target) {
     return handle;
 }
 
+// The hint arrow: a track from the handle to the weak point and three segments, each the same
+// pointing hand held by its fingertip; the lit one drags along the track (PlayerIkUiArrow lays
+// them out).
 Json Arrow() {
+    const Json hintYellow = Json::array({1, 0.85, 0.1, 1});
     Json segments = Json::array();
     for (int i = 0; i < 3; ++i) {
         Json segment;
         segment["name"] = "Segment" + std::to_string(i);
-        segment["components"] = Json::array(
-            {Rect({{"anchorMin", Json::array({0, 0.5})},
-                   {"anchorMax", Json::array({0, 0.5})},
-                   {"pivot", Json::array({0, 0.5})},
-                   {"sizeDelta", Json::array({34, 18 + 9 * i})},
-                   {"anchoredPosition", Json::array({30 + 38 * i, 0})}}),
-             Component("Image", {{"color", Json::array({1, 0.85, 0.1, 1})}, {"raycastTarget", false}})});
+        segment["components"] =
+            Json::array({Rect({{"anchorMin", Json::array({0, 0.5})},
+                               {"anchorMax", Json::array({0, 0.5})},
+                               {"pivot", Json::array({kHintFingertip[0], kHintFingertip[1]})},
+                               {"sizeDelta", Json::array({kHintHandWidth, kHintHandHeight})}}),
+                         Component("Image", {{"sprite", "Sprites/hint_hand"},
+                                             {"color", Json::array({1, 1, 1, 1})},
+                                             {"raycastTarget", false}})});
         segments.push_back(segment);
     }
     Json arrow;
     arrow["name"] = "Arrow";
     arrow["active"] = false;
-    arrow["components"] =
-        Json::array({Rect({{"pivot", Json::array({0, 0.5})}, {"sizeDelta", Json::array({150, 32})}}),
-                     Component("PlayerIkUiArrow", Json::object())});
+    arrow["components"] = Json::array(
+        {Rect({{"pivot", Json::array({0, 0.5})}, {"sizeDelta", Json::array({150, kHintTrackHeight})}}),
+         Component("Image",
+                   {{"sprite", "Sprites/hint_track"}, {"color", hintYellow}, {"raycastTarget", false}}),
+         Component("PlayerIkUiArrow", Json::object())});
     arrow["children"] = segments;
     return arrow;
 }
@@ -273,7 +286,8 @@ Json Canvas() {
     canvas["components"] =
         Json::array({Component("Canvas", {{"sortingOrder", 1}}), Component("CanvasScaler", scaler),
                      Component("PlayerCanvas", Json::object())});
-    canvas["children"] = Json::array({button, Arrow()});
+    // The arrow is drawn first, so the handles' rings stay on top where it leaves them.
+    canvas["children"] = Json::array({Arrow(), button});
     return canvas;
 }
 

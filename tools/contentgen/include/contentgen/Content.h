@@ -23,6 +23,9 @@ Json PlayerIkTransformTrailJson();
 // The handle pictures as PNG files: idle and held.
 std::string IkHandleNormalPng();
 std::string IkHandleActivePng();
+// The hint arrow's pictures: the dragging hand and the track it drags along.
+std::string HintHandPng();
+std::string HintTrackPng();
 Json GruntPrefabJson();
 struct LevelDesign;
 Json LevelPrefabJson(const LevelDesign& design);

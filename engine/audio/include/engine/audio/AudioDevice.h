@@ -22,6 +22,11 @@ public:
     // Opens the device on first use; clips and voices hold it, so it outlives them.
     // Throws AudioError when no output can be opened at all.
     static std::shared_ptr<AudioDevice> Shared();
+    // Starts opening the device on a thread of its own and returns at once: the sound system takes
+    // some milliseconds to start, which a game can spend making its window meanwhile. The first
+    // Shared() waits for that open and throws its AudioError if it failed. Does nothing when the
+    // device is open or already opening.
+    static void OpenInBackground();
     // Drops the process's own hold. The device closes once the last clip and voice are gone, which
     // also finishes a file written by OpenAL Soft's wave output. A later Shared() opens it again.
     static void Release();

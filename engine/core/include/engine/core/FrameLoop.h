@@ -9,7 +9,8 @@ namespace engine {
 class Scene;
 
 // One frame in the engine's fixed order:
-// work posted to the main thread -> input -> fixed steps for the accumulated scaled time (FixedUpdate, then the physics step)
+// work posted to the main thread -> input -> fixed steps for the accumulated scaled time (FixedUpdate, then
+// the physics step)
 // -> Update -> routines waiting a frame -> animation -> IK -> LateUpdate -> camera brain
 // -> render -> routines waiting for the end of the frame -> destroy queue.
 // Facilities outside core (input, physics, animation, ...) hook in as systems of a phase.
@@ -36,6 +37,7 @@ private:
     };
     void RunPhase(Phase phase);
     void RunFixedSteps();
+    int StepsAllowed(float frameDelta) const;
 
     Scene& scene_;
     std::vector<System> systems_;

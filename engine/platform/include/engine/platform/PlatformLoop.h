@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,13 @@ struct PlatformOptions {
     // UI layout and pointer events included) runs exactly as in a drawn frame.
     bool render = true;
     WindowOptions window;
+    // Called once the windowing library has started, before the window and its GL context are
+    // made (the longest part of opening: tens of milliseconds of loading the GL driver on this
+    // thread), or before the offscreen context is made: where the caller starts work of its own
+    // on other threads to overlap it. Not earlier: the windowing library's start reads its
+    // input-method tables through stdio a character at a time, which takes a lock per character
+    // once the process has a second thread.
+    std::function<void()> whileOpening;
     // An input script file (see InputScript); empty for none.
     std::string inputScript;
 };

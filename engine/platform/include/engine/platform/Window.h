@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,7 +31,9 @@ PixelSize FitPortraitWindow(int usableWidth, int usableHeight);
 // can be made. Without an X server SDL falls back to its offscreen driver.
 class Window {
 public:
-    explicit Window(const WindowOptions& options = {});
+    // `whileOpening`: called between the windowing library's start and the window's (see
+    // PlatformOptions).
+    explicit Window(const WindowOptions& options = {}, const std::function<void()>& whileOpening = {});
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -63,8 +63,8 @@ public:
     // Builds the draw list only, without GL (benchmarks, diagnostics).
     void BuildDrawList(Scene& scene);
     void RenderFrame(Scene& scene);
-    // Scales the final frame onto the window's framebuffer and swaps; without a display, waits for
-    // the frame's rasterising, as a window's swap does.
+    // Draws the final frame onto the window's framebuffer, scaled to fit, and swaps; without a display, waits
+    // for the frame's rasterising, as a window's swap does.
     void Present();
     // Readies what the coming frames draw before they draw it: the frame's buffers at the active
     // quality, a GPU copy of every mesh and texture loaded since the last call, and the driver's
@@ -97,6 +97,8 @@ private:
     };
     void RunOverlays(const OverlayPass& pass);
     void FinishOffscreenFrame();
+    // Draws the final frame over the window's back buffer, scaled to fit.
+    void DrawToDisplay();
 
     std::shared_ptr<GraphicsContext> context_;
     std::unique_ptr<Backend> backend_;

@@ -21,6 +21,10 @@ public:
 
     // Throws ResourceError when the file is missing or not an image.
     static std::shared_ptr<Texture2D> LoadImageFile(const std::filesystem::path& file);
+    // Starts decoding image files on a thread of its own and returns at once; a later
+    // LoadImageFile of one of them takes its pixels from there (or its ResourceError) instead of
+    // decoding it again. For a start-up that has other work to do before it loads its images.
+    static void DecodeAhead(const std::vector<std::filesystem::path>& files);
 
     int width() const { return width_; }
     int height() const { return height_; }

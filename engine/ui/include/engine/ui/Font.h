@@ -38,6 +38,10 @@ public:
     static std::shared_ptr<Font> LoadFile(const std::filesystem::path& file);
     // The default font, loaded once.
     static std::shared_ptr<Font> Default();
+    // Starts reading the default font's file (5 MB) on a thread of its own and returns at once;
+    // the default font's load takes the bytes from there (and any FontError with them). For a
+    // start-up that has other work to do before its first text.
+    static void PreloadDefault();
 
     ~Font() override;
 
