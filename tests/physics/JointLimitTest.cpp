@@ -71,6 +71,25 @@ TEST_P(JointLimitTest, StopsTheTurnAtItsLimit) {
     EXPECT_NEAR(Angle(c.twist), c.expected, 3.0f) << "the arm rests against the limit";
 }
 
+// An arm found well past a limit, as a hard landing can push it, is back at the limit within one
+// step, not over several as pushing it back by velocity alone would take.
+TEST_P(JointLimitTest, TakesAnOvershootBackWithinAStep) {
+    const LimitCase& c = GetParam();
+    Steps(1);
+    float beyond = std::fabs(c.expected) + 15.0f;
+    arm->transform()->SetRotation(Quaternion::AngleAxis(beyond, c.spin.normalized()));
+    Steps(1);
+    EXPECT_NEAR(Angle(c.twist), c.expected, 1.5f);
+}
+
+// Likewise an arm pulled off the shoulder is put back on it within one step.
+TEST_F(JointLimitTest, ClosesAPulledJointWithinAStep) {
+    Steps(1);
+    arm->transform()->SetPosition({0, 0.1f, 0.1f});
+    Steps(1);
+    EXPECT_LT(arm->transform()->position().magnitude(), 0.01f);
+}
+
 // Turning about the swing axis (y) leans the arm towards z, held by swing1; turning about the
 // normal (z) leans it towards y, held by swing2.
 INSTANTIATE_TEST_SUITE_P(Limits, JointLimitTest,

@@ -12,11 +12,12 @@ namespace engine {
 
 namespace {
 
-// Four iterations hold the fifteen-body chains within their cones at the sub-steps a step is cut
-// into (WorldSubSteps.cpp), given the look-ahead of joint limits and contacts and the steadier
-// limbs (WorldJoints.cpp): a landing bends a limb at most a degree past its cone and opens a joint
-// by at most a centimetre and a half, against 0.9 cm at five iterations, for a fifth less work.
-constexpr int kSolverIterations = 4;
+// Six iterations leave little of a landing's joint overshoot for the position correction after
+// each sub-step (JointPositionCorrection.cpp) at one or two sub-steps a step (WorldSubSteps.cpp),
+// given the look-ahead of joint limits and contacts and the steadier limbs (WorldJoints.cpp): a
+// landing bends a limb at most two degrees past its cone and opens a joint by half a centimetre.
+// At four the correction's passes cannot keep up; eight hold a little better for a tenth more.
+constexpr int kSolverIterations = 6;
 // Contacts are found while the shapes are still this far apart, and the solver lets them close
 // no faster than to touch within the sub-step: a limb falling onto the floor is slowed before it
 // sinks in, instead of being pushed out afterwards with a kick that bends its joints. Bullet's
@@ -199,6 +200,7 @@ void PhysicsWorld::Step(float dt) {
         // kinematic objects alone stand as the first pass found them.
         impl_->dispatcher.reuse = subStep == 0 ? ContactReuse::None : ContactReuse::StillPairs;
         impl_->world.SubSteps(dt, pass.parts, [&] {
+            impl_->CorrectJointPositions();
             impl_->CollectContacts(touching, subStep++);
             // Later sub-steps carry touching pairs' contacts over.
             impl_->dispatcher.reuse = ContactReuse::All;

@@ -101,6 +101,9 @@ struct PhysicsWorld::Impl {
     // Rolling friction for the limbs coming to rest, before a step (WorldJoints.cpp).
     void UpdateRollingFriction();
 
+    // After each sub-step: the joints held by moving their bodies (JointPositionCorrection.cpp).
+    void CorrectJointPositions();
+
     // After a step.
     void WriteBack();
     void ProjectJoints();

@@ -9,7 +9,7 @@ namespace engine {
 // How finely each part of the world is stepped. Bodies that are jointed together or close enough
 // to touch within the step form a group, and each group gets as many sub-steps as it needs;
 // the step runs once per distinct count, in a pass that leaves every body of the other groups
-// frozen (FrozenBodies), so a landing ragdoll is cut into six sub-steps while a resting one, or
+// frozen (FrozenBodies), so a landing ragdoll is cut into two sub-steps while a resting one, or
 // the fighter's limbs, take one.
 struct SubStepPass {
     int parts = 1;

@@ -1,5 +1,6 @@
 #include "SwingTwistJoint.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -33,35 +34,40 @@ SwingTwistJoint::SwingTwistJoint(btRigidBody& a, btRigidBody& b, const btTransfo
       swingY_(swingY),
       swingZ_(swingZ),
       lowTwist_(lowTwist),
-      highTwist_(highTwist) {}
+      highTwist_(highTwist),
+      cosNarrowerSwing_(std::cos(std::min(swingY, swingZ))) {}
 
-void SwingTwistJoint::FindLimits() {
-    knownCount_ = 0;
+int SwingTwistJoint::MeasureLimits(Limit* limits, bool overshotOnly) const {
     btMatrix3x3 basisA = m_rbA.getCenterOfMassTransform().getBasis() * frameA_.getBasis();
     btMatrix3x3 basisB = m_rbB.getCenterOfMassTransform().getBasis() * frameB_.getBasis();
-    // A's frame as B's frame sees it.
-    btMatrix3x3 relativeBasis = basisB.transposeTimes(basisA);
-    btVector3 axisA = basisA.getColumn(0);
-    btVector3 axisB = basisB.getColumn(0);
+    btVector3 xA = basisA.getColumn(0), yA = basisA.getColumn(1), zA = basisA.getColumn(2);
+    btVector3 xB = basisB.getColumn(0), yB = basisB.getColumn(1), zB = basisB.getColumn(2);
+    int count = 0;
 
     // Swing: how far A's twist axis leans away from B's, against the ellipse's radius in the
-    // direction it leans (leaning towards y turns about z, towards z about y).
-    btVector3 leanInB = relativeBasis.getColumn(0);
+    // direction it leans (leaning towards y turns about z, towards z about y). Leaning less than
+    // the narrower radius, the joint is inside its cone whichever way it leans.
+    btVector3 leanInB(xB.dot(xA), yB.dot(xA), zB.dot(xA));
     btScalar sideways = std::sqrt(leanInB.y() * leanInB.y() + leanInB.z() * leanInB.z());
-    if (sideways > kLeastSwing) {
+    if (sideways > kLeastSwing && (!overshotOnly || leanInB.x() < cosNarrowerSwing_)) {
         btScalar swing = std::atan2(sideways, leanInB.x());
         btScalar towardsY = leanInB.y() / sideways / swingZ_;
         btScalar towardsZ = leanInB.z() / sideways / swingY_;
         btScalar cone = 1.0f / std::sqrt(towardsY * towardsY + towardsZ * towardsZ);
-        known_[knownCount_++] = {axisB.cross(axisA).normalized(), cone - swing};
+        if (!overshotOnly || swing > cone)
+            limits[count++] = {xB.cross(xA).normalized(), cone - swing};
     }
 
-    // Twist: A's turn about its own axis relative to B, the swing taken out.
-    btQuaternion relative;
-    relativeBasis.getRotation(relative);
-    btScalar twist = WrapAngle(2.0f * std::atan2(relative.x(), relative.w()));
-    known_[knownCount_++] = {axisA, highTwist_ - twist};
-    known_[knownCount_++] = {-axisA, twist - lowTwist_};
+    // Twist: A's turn about its own axis relative to B, the swing taken out. Of the quaternion
+    // of A's frame as B's frame sees it (R = basisB' basisA), x is (R21 - R12) / 4w and w's
+    // square (1 + trace) / 4, so the turn's half angle needs no square root.
+    btScalar twist =
+        WrapAngle(2.0f * std::atan2(zB.dot(yA) - yB.dot(zA), 1.0f + xB.dot(xA) + yB.dot(yA) + zB.dot(zA)));
+    if (!overshotOnly || twist > highTwist_)
+        limits[count++] = {xA, highTwist_ - twist};
+    if (!overshotOnly || twist < lowTwist_)
+        limits[count++] = {-xA, twist - lowTwist_};
+    return count;
 }
 
 // The room left at each limit shrinks by the joint's turn towards it over the sub-step just done.

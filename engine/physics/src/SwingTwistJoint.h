@@ -29,6 +29,18 @@ public:
         limitsKnown_ = false;
     }
 
+    // Moves the two bodies towards holding the joint, by position alone: the anchors together and
+    // each limit's overshoot taken back, in proportion to how easily each body moves and turns.
+    // Run over all joints a few times after the velocities have moved the bodies, it keeps a
+    // landing's joints where the velocity solve alone needs several sub-steps to hold them.
+    // Nothing is thrown by the correction: velocities are left as they are, but for the turn
+    // into a limit the joint was found past, which stops. Returns whether the joint was out of
+    // place enough to move anything. With `unlessUnmoved`, a joint neither of whose bodies moved
+    // since its last correction is left as it is (the later passes over all joints).
+    bool CorrectPositions(bool unlessUnmoved);
+    // After the corrections: the bodies' inertia in world space follows their new orientation.
+    void EndCorrections();
+
     const btTransform& frameA() const { return frameA_; }
     const btTransform& frameB() const { return frameB_; }
 
@@ -45,18 +57,25 @@ private:
         btScalar room = 0;
     };
 
-    void FindLimits();
+    bool CorrectOnce();
+
+    // Every limit's room as the bodies stand now, or only the overshot ones; returns how many.
+    int MeasureLimits(Limit* limits, bool overshotOnly) const;
+    void FindLimits() { knownCount_ = MeasureLimits(known_, false); }
     void FollowLimits(const btVector3& relativeSpin);
     void AddAngularRow(btConstraintInfo2* info, int row, const Limit& limit) const;
 
     btTransform frameA_, frameB_;
     btScalar swingY_, swingZ_, lowTwist_, highTwist_;
+    btScalar cosNarrowerSwing_;
     btScalar subStepSeconds_ = btScalar(1) / btScalar(60);
     bool limitsKnown_ = false;
     Limit known_[3];  // every limit, as of the step's start and followed since
     int knownCount_ = 0;
     Limit limits_[3];  // those near enough to join the solver this sub-step
     int limitCount_ = 0;
+    // The bodies' update revisions as of this joint's last correction.
+    int seenRevisionA_ = -1, seenRevisionB_ = -1;
 };
 
 }  // namespace engine

@@ -11,6 +11,9 @@ namespace engine {
 
 namespace {
 
+// Gauss-Seidel passes over all joints after each sub-step. A third pass holds a landing's cones
+// only a few tenths of a degree closer for a tenth more of the step's cost.
+constexpr int kPositionPasses = 2;
 constexpr float kJointedRollingFriction = 0.05f;
 // A jointed body moving slower than this (m/s, rad/s) is coming to rest: Bullet's own sleeping
 // thresholds are 0.8 and 1.0.
@@ -163,6 +166,20 @@ void PhysicsWorld::Impl::UpdateRollingFriction() {
         for (int j = 0; j < manifold->getNumContacts(); ++j)
             manifold->getContactPoint(j).m_combinedRollingFriction = combined;
     }
+}
+
+void PhysicsWorld::Impl::CorrectJointPositions() {
+    for (int pass = 0; pass < kPositionPasses; ++pass) {
+        bool moved = false;
+        for (auto& entry : joints)
+            if (entry->constraint && entry->constraint->CorrectPositions(pass > 0))
+                moved = true;
+        if (!moved)
+            break;
+    }
+    for (auto& entry : joints)
+        if (entry->constraint)
+            entry->constraint->EndCorrections();
 }
 
 void PhysicsWorld::Impl::ProjectJoints() {

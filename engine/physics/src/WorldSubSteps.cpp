@@ -8,7 +8,9 @@
 // contacts are seen ahead (PhysicsWorld.cpp) and solved in one go, and a fast one asks for
 // continuous collision detection if it needs it. Bodies that are jointed together or may touch
 // within the step form a group, and a group with a joint in it is cut into as many sub-steps as
-// keep each such motion within a few centimetres per sub-step, up to six.
+// keep each such motion within five centimetres per sub-step, up to two: what the velocity
+// solve leaves of a joint's overshoot is taken back by position after each sub-step
+// (JointPositionCorrection.cpp), so a landing no longer needs the three to six it once did.
 #include <algorithm>
 #include <cmath>
 #include <numeric>
@@ -21,8 +23,8 @@ namespace engine {
 
 namespace {
 
-constexpr int kMaxSubSteps = 6;
-constexpr float kMaxTravelPerSubStep = 0.025f;
+constexpr int kMaxSubSteps = 2;
+constexpr float kMaxTravelPerSubStep = 0.05f;
 
 // How a body moves over the coming step.
 struct Motion {
@@ -257,9 +259,15 @@ SubStepPlan PhysicsWorld::Impl::PlanSubSteps(float dt) {
         if (!planner.Dynamic(slot) && !entry.tag.empty)
             planner.kinematicReach = std::max(planner.kinematicReach, planner.Travel(slot));
     }
+    // What two bodies need against each other is at most the sum of their travels, so a pair
+    // that needs more than one sub-step has one body going at least half a sub-step's travel, or
+    // a kinematic one going far (kinematic bodies do not search): only such bodies need look.
     for (size_t slot = 0; slot < planner.slots.size(); ++slot) {
         const BodyEntry& entry = *planner.slots[slot];
-        if (planner.jointed[slot] && planner.Dynamic(slot) && entry.rb->isActive() && !entry.tag.empty)
+        if (!planner.jointed[slot] || !planner.Dynamic(slot) || !entry.rb->isActive() || entry.tag.empty)
+            continue;
+        float travel = planner.Travel(slot);
+        if (travel > 0.5f * kMaxTravelPerSubStep || travel + planner.kinematicReach > kMaxTravelPerSubStep)
             planner.AddNeighbours(slot);
     }
 
