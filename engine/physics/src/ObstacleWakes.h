@@ -19,7 +19,7 @@ namespace engine {
 // puts them back as they were.
 //
 // A parked body (RestingGroups.h) is a sleeping kinematic one: what pushes into it, moving or
-// kinematic, is noted, and the world wakes its group before the next step.
+// kinematic, is noted, and the world wakes its group at the end of the step.
 //
 // Looking through every manifold costs as much as some of the solver's own set-up, so it is done
 // in the first sub-step of a pass; the later ones hide the obstacles found then.

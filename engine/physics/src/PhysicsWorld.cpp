@@ -186,8 +186,7 @@ void PhysicsWorld::Step(float dt) {
     // A contact may begin and end within one step: the step counts every contact a sub-step saw.
     ContactMap touching;
     impl_->UpdateRollingFriction();
-    impl_->resting.WakeReached(impl_->bodies, impl_->broadphase, impl_->filter,
-                               impl_->world.obstacleWakes().TakePushed(), dt);
+    impl_->resting.WakeReached(impl_->bodies, impl_->broadphase, impl_->filter, dt);
     SubStepPlan plan = impl_->PlanSubSteps(dt);
     int subStep = 0;
     impl_->world.BeginStep(dt);
@@ -207,6 +206,7 @@ void PhysicsWorld::Step(float dt) {
         });
     }
     impl_->world.EndStep();
+    impl_->resting.WakePushed(impl_->world.obstacleWakes().TakePushed());
     impl_->dispatcher.reuse = ContactReuse::None;
     impl_->ProjectJoints();
     impl_->WriteBack();

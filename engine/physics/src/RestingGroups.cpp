@@ -97,15 +97,17 @@ struct ParkedInReach : btBroadphaseAabbCallback {
 
 }  // namespace
 
+void RestingGroups::WakePushed(const std::vector<btCollisionObject*>& pushed) {
+    for (btCollisionObject* object : pushed)
+        if (const ObjectTag* tag = TagOf(object); tag && tag->body)
+            Wake(*tag->body);
+}
+
 void RestingGroups::WakeReached(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
                                 btBroadphaseInterface& broadphase, const btOverlapFilterCallback& filter,
-                                const std::vector<btCollisionObject*>& pushed, float dt) {
+                                float dt) {
     if (groups_.empty())
         return;
-    for (btCollisionObject* object : pushed)
-        if (const ObjectTag* tag = TagOf(object); tag && tag->body) {
-            Wake(*tag->body);
-        }
     std::vector<BodyEntry*> reached;
     for (auto& entry : bodies) {
         if (groups_.empty())

@@ -25,11 +25,12 @@ struct JointEntry;
 // a limb still swinging to and fro comes to rest too.
 class RestingGroups {
 public:
-    // Before a step: wakes the groups that the bodies awake now may reach within dt, and those
-    // pushed during the last step.
+    // Before a step: wakes the groups that the bodies awake now may reach within dt.
     void WakeReached(const std::vector<std::unique_ptr<BodyEntry>>& bodies, btBroadphaseInterface& broadphase,
-                     const btOverlapFilterCallback& filter, const std::vector<btCollisionObject*>& pushed,
-                     float dt);
+                     const btOverlapFilterCallback& filter, float dt);
+    // At the end of a step, while the simulation objects are still those it stepped: wakes the
+    // groups of the parked bodies something pushed into (ObstacleWakes).
+    void WakePushed(const std::vector<btCollisionObject*>& pushed);
     // After a step: parks the groups that have rested long enough.
     void Watch(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
                const std::vector<std::unique_ptr<JointEntry>>& joints, float dt);
