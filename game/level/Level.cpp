@@ -39,7 +39,8 @@ void Level::ManualUpdate(Data& data) {
     if (auto* ui = data.game->ui.get(); ui && ui->retryButton() && ui->retryButton()->justClicked())
         level.retry = true;
     LevelUtil::UpdateInput(data);
-    // The physics step has flung a blow's target on; the solver reads the targets after this update.
+    // The solver reads the IK targets after this update: a blow's target the physics step has flung
+    // on, or one its limb fell short of at the last solve, goes back within that solve's reach.
     if (level.player)
         level.player->KeepIkTargetsWithinReach();
     StartEventSequence(data);
