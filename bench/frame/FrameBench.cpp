@@ -139,11 +139,18 @@ int Spawn(const char* self, int argc, char** argv, const std::string& mode, cons
 int main(int argc, char** argv) {
     try {
         BenchOptions options = ParseOptions(argc, argv);
-        if (!options.mode.empty())
-            return RunOne(options);
         std::filesystem::path work = options.keepWork ? options.run.work
                                                       : std::filesystem::temp_directory_path() /
                                                             ("frame_bench-" + std::to_string(getpid()));
+        if (!options.mode.empty()) {
+            // One mode asked for by hand works in a scratch folder too: a run clears its folder
+            // first, which must never be one that happens to sit in the current directory.
+            options.run.work = work;
+            int status = RunOne(options);
+            if (!options.keepWork)
+                std::filesystem::remove_all(work);
+            return status;
+        }
         std::printf("frame_bench: one thread-clock read costs %.0f ns here\n", ClockReadNanos());
         std::fflush(stdout);
         int status = Spawn("/proc/self/exe", argc, argv, "logic", work.string());
