@@ -72,7 +72,9 @@ TEST(AutoplayExport, AnAutoplayedLevelsReplayIsSavedWithPictureAndSound) {
     std::string extension = engine::video::VideoFormatForExtension(".mp4") ? ".mp4" : ".webm";
     fs::path path = folder / ("replay" + extension);
 
-    GameRun run = RunGame("--headless --autoplay --levels 1 --data-dir '" + folder.string() +
+    // One install seed, so the run (which hit sound each blow draws, among the rest) is the same
+    // every time.
+    GameRun run = RunGame("--headless --autoplay --levels 1 --seed 1 --data-dir '" + folder.string() +
                           "' --export-replay '" + path.string() + "'");
     ASSERT_EQ(run.status, 0) << run.log;
     EXPECT_NE(run.log.find("1 cleared"), std::string::npos) << run.log;
