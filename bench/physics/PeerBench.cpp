@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CountArguments.h"
 #include "LandingScenes.h"
 
 namespace {
@@ -30,19 +30,6 @@ struct Options {
     bool oursOnly = false;
 };
 
-int ParsePositive(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || value < 1)
-        throw std::invalid_argument(option + " wants whole numbers of at least 1, not \"" + text + "\"");
-    return value;
-}
-
 Options ParseOptions(int argc, char** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -55,10 +42,7 @@ Options ParseOptions(int argc, char** argv) {
             throw std::invalid_argument(arg + " needs a value");
         std::string value = argv[++i];
         if (arg == "--counts") {
-            options.counts.clear();
-            std::stringstream list(value);
-            for (std::string item; std::getline(list, item, ',');)
-                options.counts.push_back(ParsePositive(arg, item));
+            options.counts = ParsePositiveList(arg, value);
         } else if (arg == "--repeats") {
             options.repeats = ParsePositive(arg, value);
         } else {

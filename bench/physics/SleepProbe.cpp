@@ -11,11 +11,11 @@
 // hips, the least a dynamic body may have for every other bone) instead of the test table's.
 #include <algorithm>
 #include <cstdio>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "CountArguments.h"
 #include "RagdollScene.h"
 #include "TestRagdoll.h"
 #include "engine/core/Scene.h"
@@ -50,10 +50,7 @@ Options ParseOptions(int argc, char** argv) {
             throw std::invalid_argument(arg + " needs a value");
         std::string value = argv[++i];
         if (arg == "--counts") {
-            options.counts.clear();
-            std::stringstream list(value);
-            for (std::string item; std::getline(list, item, ',');)
-                options.counts.push_back(std::max(1, std::stoi(item)));
+            options.counts = ParsePositiveList(arg, value);
         } else if (arg == "--seconds") {
             options.seconds = std::stof(value);
         } else {
