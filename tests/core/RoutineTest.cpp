@@ -69,12 +69,14 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutine) {
     EXPECT_EQ(log, (std::vector<std::string>{"ok0", "ok1", "ok2"}));
 }
 
+// Counts the fixed steps it is given.
+struct FixedStepCounter : Behaviour {
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
 TEST_F(RoutineTest, FixedStepsFollowScaledTime) {
-    struct Counter : Behaviour {
-        int steps = 0;
-        void FixedUpdate() override { ++steps; }
-    };
-    auto* counter = GameObject::Create("physics")->AddComponent<Counter>();
+    auto* counter = GameObject::Create("physics")->AddComponent<FixedStepCounter>();
     Time::fixedDeltaTime = 0.02f;
     loop.RunFrame(0.1f);  // Start happens in this frame's update, after the fixed steps
     counter->steps = 0;
@@ -93,11 +95,7 @@ TEST_F(RoutineTest, FixedStepsFollowScaledTime) {
 // the old step is worked off a step per frame on top of the frame's own, not in a burst of
 // tiny steps within the frame that slows, and none of it is lost.
 TEST_F(RoutineTest, AShorterFixedStepSpreadsTheTimeOwedOverFrames) {
-    struct Counter : Behaviour {
-        int steps = 0;
-        void FixedUpdate() override { ++steps; }
-    };
-    auto* counter = GameObject::Create("physics")->AddComponent<Counter>();
+    auto* counter = GameObject::Create("physics")->AddComponent<FixedStepCounter>();
     Time::fixedDeltaTime = 0.02f;
     loop.RunFrame(0.1f);    // Start happens in this frame's update, after the fixed steps
     loop.RunFrame(0.035f);  // one step, 15 ms owed
