@@ -24,4 +24,10 @@ inline Quaternion FromBullet(const btQuaternion& q) {
     return {q.x(), q.y(), q.z(), q.w()};
 }
 
+// Each component's reciprocal, 0 staying 0: an inertia from its inverse, where an axis that
+// cannot turn has an inverse of 0.
+inline btVector3 Inverted(const btVector3& v) {
+    return {v.x() != 0 ? 1 / v.x() : 0, v.y() != 0 ? 1 / v.y() : 0, v.z() != 0 ? 1 / v.z() : 0};
+}
+
 }  // namespace engine

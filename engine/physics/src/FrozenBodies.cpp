@@ -1,14 +1,8 @@
 #include "SubStepPlan.h"
 
+#include "BulletMath.h"
+
 namespace engine {
-
-namespace {
-
-btVector3 Inverted(const btVector3& v) {
-    return {v.x() != 0 ? 1 / v.x() : 0, v.y() != 0 ? 1 / v.y() : 0, v.z() != 0 ? 1 / v.z() : 0};
-}
-
-}  // namespace
 
 FrozenBodies::FrozenBodies(const std::vector<btRigidBody*>& bodies) {
     saved_.reserve(bodies.size());

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 #include <unordered_map>
 
-#include <LinearMath/btTransformUtil.h>
-
+#include "BodyMotion.h"
+#include "BulletMath.h"
+#include "JoinedGroups.h"
 #include "PhysicsWorldImpl.h"
 
 namespace engine {
@@ -58,23 +58,6 @@ void StartResting(BodyEntry& entry) {
     entry.rest.seconds = 0.0f;
 }
 
-btVector3 Inverted(const btVector3& v) {
-    return {v.x() != 0 ? 1 / v.x() : 0, v.y() != 0 ? 1 / v.y() : 0, v.z() != 0 ? 1 / v.z() : 0};
-}
-
-// How the body moves over the coming step: its velocity, or for a kinematic one the move from
-// its last pose to the one it was given for this step.
-void MotionOf(const BodyEntry& entry, float dt, btVector3& velocity, btVector3& spin) {
-    const btRigidBody& rb = *entry.rb;
-    if (entry.built.isKinematic) {
-        btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), dt,
-                                           velocity, spin);
-    } else {
-        velocity = rb.getLinearVelocity();
-        spin = rb.getAngularVelocity();
-    }
-}
-
 // The parked bodies a moving body's bounds sweep over within the step.
 struct ParkedInReach : btBroadphaseAabbCallback {
     const btOverlapFilterCallback& filter;
@@ -117,8 +100,7 @@ void RestingGroups::WakeReached(const std::vector<std::unique_ptr<BodyEntry>>& b
         btRigidBody& rb = *entry->rb;
         if (!entry->built.isKinematic && !rb.isActive())
             continue;
-        btVector3 velocity, spin;
-        MotionOf(*entry, dt, velocity, spin);
+        auto [velocity, spin] = MotionOf(*entry, dt);
         btScalar turning = spin.length() * entry->reach * dt;
         if (velocity.length() * dt + turning < kReachingTravel)
             continue;
@@ -155,13 +137,7 @@ void RestingGroups::Watch(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
     if (watched.empty())
         return;
 
-    std::vector<size_t> root(watched.size());
-    std::iota(root.begin(), root.end(), 0);
-    auto find = [&](size_t i) {
-        while (root[i] != i)
-            i = root[i] = root[root[i]];
-        return i;
-    };
+    JoinedGroups groups(watched.size());
     std::vector<char> unsettled(watched.size(), 0);
     for (auto& joint : joints) {
         if (!joint->constraint || !joint->a || !joint->b)
@@ -175,20 +151,20 @@ void RestingGroups::Watch(const std::vector<std::unique_ptr<BodyEntry>>& bodies,
                 unsettled[b->second] = 1;
             continue;
         }
-        root[find(a->second)] = find(b->second);
+        groups.Join(a->second, b->second);
     }
     // Per group: how many bodies it has, how many rest, and whether any may not be parked.
     std::vector<int> members(watched.size(), 0), rested(watched.size(), 0);
     std::vector<char> held(watched.size(), 0);
     for (size_t i = 0; i < watched.size(); ++i) {
-        size_t group = find(i);
+        size_t group = groups.Root(i);
         ++members[group];
         rested[group] += watched[i]->rest.seconds >= kRestSeconds;
         held[group] |= unsettled[i];
     }
     std::unordered_map<size_t, std::vector<BodyEntry*>> parking;
     for (size_t i = 0; i < watched.size(); ++i) {
-        size_t group = find(i);
+        size_t group = groups.Root(i);
         if (!held[group] && rested[group] == members[group])
             parking[group].push_back(watched[i]);
         else

@@ -13,10 +13,9 @@
 // (JointPositionCorrection.cpp), so a landing no longer needs the three to six it once did.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
-#include <LinearMath/btTransformUtil.h>
-
+#include "BodyMotion.h"
+#include "JoinedGroups.h"
 #include "PhysicsWorldImpl.h"
 
 namespace engine {
@@ -25,40 +24,6 @@ namespace {
 
 constexpr int kMaxSubSteps = 2;
 constexpr float kMaxTravelPerSubStep = 0.05f;
-
-// How a body moves over the coming step.
-struct Motion {
-    btVector3 velocity{0, 0, 0};
-    btVector3 spin{0, 0, 0};
-};
-
-Motion MotionOf(const BodyEntry& entry, float dt) {
-    const btRigidBody& rb = *entry.rb;
-    Motion motion;
-    if (entry.built.isKinematic) {
-        // Where the body is going this step against where it was.
-        btTransformUtil::calculateVelocity(rb.getInterpolationWorldTransform(), rb.getWorldTransform(), dt,
-                                           motion.velocity, motion.spin);
-    } else {
-        motion.velocity = rb.getLinearVelocity();
-        motion.spin = rb.getAngularVelocity();
-    }
-    return motion;
-}
-
-class Groups {
-public:
-    explicit Groups(size_t count) : parent_(count) { std::iota(parent_.begin(), parent_.end(), 0); }
-    size_t Root(size_t i) {
-        while (parent_[i] != i)
-            i = parent_[i] = parent_[parent_[i]];
-        return i;
-    }
-    void Join(size_t a, size_t b) { parent_[Root(a)] = Root(b); }
-
-private:
-    std::vector<size_t> parent_;
-};
 
 // The step's bodies: each dynamic body and each kinematic one, numbered by their `planSlot`.
 struct Planner {
@@ -70,7 +35,7 @@ struct Planner {
     std::vector<float> travel;  // the farthest any motion of the body that needs solving goes
     std::vector<char> jointed;  // held by a joint the solver works on
     float kinematicReach = 0;   // the farthest a kinematic body's point goes this step
-    Groups groups;
+    JoinedGroups groups;
 
     Planner(const PairFilter& filter_, btBroadphaseInterface& broadphase_, float dt_,
             std::vector<BodyEntry*> slots_)
